@@ -1,0 +1,6 @@
+#include "src/run.h"
+
+int main() {
+  korvi::run();
+  return 0;
+}
