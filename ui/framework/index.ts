@@ -1,0 +1,21 @@
+export { invoke, isDesktopShell, type InvokeArgs } from "./invoke";
+export { emit, emitTo, listen, type FrameworkEvent, type ListenOptions, type UnlistenFn } from "./event";
+export {
+  WindowHandle,
+  availableMonitors,
+  createWindow,
+  currentMonitor,
+  getAllWindows,
+  getCurrentWindow,
+  getWindow,
+  monitorFromPoint,
+  primaryMonitor,
+  type Monitor,
+  type PhysicalPosition,
+  type PhysicalSize,
+  type SizeConstraints,
+  type WindowDestroyedEvent,
+  type WindowOptions,
+} from "./window";
+export * as dialog from "./dialog";
+export { installAutomation, registerForAutomation } from "./automation";
