@@ -36,12 +36,12 @@ export function installFakeIpc(
       callbacks.delete(id);
     },
   };
-  window.__KORVI_IPC__ = ipc;
+  window.__FRAMEWORK_IPC__ = ipc;
   return {
     calls,
     deliver: (handlerId, payload) => callbacks.get(handlerId)?.(payload),
     uninstall: () => {
-      delete window.__KORVI_IPC__;
+      delete window.__FRAMEWORK_IPC__;
     },
   };
 }

@@ -1,5 +1,5 @@
 // The channel between a page and the native side. The program's start script, injected into every
-// page before the page's own scripts, provides it as `window.__KORVI_IPC__`; in a plain browser it
+// page before the page's own scripts, provides it as `window.__FRAMEWORK_IPC__`; in a plain browser it
 // is missing and every framework call falls back.
 
 export interface IpcMessage {
@@ -23,10 +23,10 @@ export interface KorviIpc {
 
 declare global {
   interface Window {
-    __KORVI_IPC__?: KorviIpc;
+    __FRAMEWORK_IPC__?: KorviIpc;
   }
 }
 
 export function currentIpc(): KorviIpc | undefined {
-  return typeof window === "undefined" ? undefined : window.__KORVI_IPC__;
+  return typeof window === "undefined" ? undefined : window.__FRAMEWORK_IPC__;
 }
