@@ -40,7 +40,7 @@ bench: build
 	bash bench/run
 
 install: build
-	bash scripts/install.sh
+	BUILD_DIR=$(BUILD_DIR) bash scripts/install.sh
 
 clean:
 	rm -rf $(BUILD_DIR) dist

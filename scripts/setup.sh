@@ -10,7 +10,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libsqlite3-dev sqlite3 libbrotli-dev libfreetype-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  ffmpeg librsvg2-bin fonts-dejavu-core
+  ffmpeg librsvg2-bin fonts-dejavu-core desktop-file-utils
   xvfb openbox xdotool x11-utils webkit2gtk-driver
 )
 

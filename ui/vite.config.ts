@@ -1,10 +1,14 @@
+import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
-import { defineConfig } from "vite";
+import { defineConfig } from "vitest/config";
+import { artworkPlugin } from "./scripts/artworkPlugin";
+
+const root = fileURLToPath(new URL(".", import.meta.url));
 
 export default defineConfig({
-  root: __dirname,
+  root,
   base: "/",
-  plugins: [react()],
+  plugins: [react(), artworkPlugin(fileURLToPath(new URL("./assets/generated", import.meta.url)))],
   build: {
     outDir: "../dist",
     emptyOutDir: true,
@@ -18,8 +22,13 @@ export default defineConfig({
       output: {
         // One script bundle for every page of every window.
         inlineDynamicImports: true,
-        entryFileNames: "assets/index-[hash].js",
-        assetFileNames: "assets/[name]-[hash][extname]",
+        // Asset keys carry an eight-character code.
+        entryFileNames: "assets/index-[hash:8].js",
+        // The one stylesheet is named after the entry, like the script.
+        assetFileNames: (asset) =>
+          asset.names.some((name) => name.endsWith(".css"))
+            ? "assets/index-[hash:8][extname]"
+            : "assets/[name]-[hash:8][extname]",
       },
     },
   },
