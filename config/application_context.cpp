@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "config/default_window_icon.h"
 #include "config/permission_list.h"
 #include "src/app_info.h"
 
@@ -69,6 +70,7 @@ framework::ApplicationContext build_application_context(framework::EmbeddedAsset
   context.package = std::move(package);
   context.access_policy = std::move(policy);
   context.assets = std::move(assets);
+  context.default_window_icon = default_window_icon();
   return context;
 }
 

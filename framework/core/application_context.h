@@ -9,6 +9,7 @@
 
 #include "framework/core/access_policy.h"
 #include "framework/core/embedded_assets.h"
+#include "framework/core/window_icon.h"
 #include "framework/json/json_value.h"
 #include "framework/result.h"
 
@@ -76,17 +77,10 @@ struct PackageInformation {
   std::string short_name;
 };
 
-// Raw RGBA pixels, rows top to bottom.
-struct Icon {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::span<const std::uint8_t> rgba;
-};
-
 struct ApplicationContext {
   ApplicationConfig config;
   PackageInformation package;
-  std::optional<Icon> default_window_icon;
+  std::optional<WindowIcon> default_window_icon;
   AccessPolicy access_policy;
   EmbeddedAssets assets;
 };

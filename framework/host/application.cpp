@@ -31,6 +31,23 @@ gboolean run_posted_once(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// A WebDriver session starts: its first browsing context is the first window of the program,
+// and every window created later is one of its window handles.
+WebKitWebView* on_create_automation_view(WebKitAutomationSession*, gpointer data) {
+  auto& parts = *static_cast<ApplicationParts*>(data);
+  for (const auto& [label, window] : parts.windows) return window->web_view();
+  return nullptr;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto& parts = *static_cast<ApplicationParts*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, parts.context.config.product_name.c_str());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_automation_view), data);
+}
+
 }  // namespace
 
 // Builder
@@ -83,7 +100,18 @@ Result<std::unique_ptr<Application>> ApplicationBuilder::build(ApplicationContex
   parts->web_context = webkit_web_context_new_with_website_data_manager(data_manager);
   g_object_unref(data_manager);
   webkit_web_context_set_automation_allowed(parts->web_context, parts->settings.automation);
+  if (parts->settings.automation) {
+    g_signal_connect(parts->web_context, "automation-started", G_CALLBACK(on_automation_started), parts.get());
+  }
   register_page_protocol(*parts);
+  if (const auto& icon = parts->context.default_window_icon; icon && icon->width > 0) {
+    // Every window without an icon of its own shows this one. GdkPixbuf keeps the pixels by
+    // reference; they are static data of the program.
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon->width,
+                                                 icon->height, icon->width * 4, nullptr, nullptr);
+    gtk_window_set_default_icon(pixbuf);
+    g_object_unref(pixbuf);
+  }
 
   std::unique_ptr<Application> app(new Application(std::move(parts)));
   for (auto& service : app->parts_->services) {

@@ -1,0 +1,15 @@
+import { defineConfig } from "vitest/config";
+
+// The real program under one Xvfb for the whole run; programs run one after another.
+export default defineConfig({
+  test: {
+    include: ["**/*.e2e.ts"],
+    exclude: ["node_modules/**"],
+    globalSetup: ["./harness/globalSetup.ts"],
+    testTimeout: 120_000,
+    hookTimeout: 60_000,
+    fileParallelism: false,
+    pool: "forks",
+    poolOptions: { forks: { singleFork: true } },
+  },
+});
