@@ -31,8 +31,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Page tooling: install from the lock file only when it changed since the last install.
-if [ ! -f ui/node_modules/.korvi-lock-stamp ] || ! cmp -s ui/package-lock.json ui/node_modules/.korvi-lock-stamp; then
-  (cd ui && npm ci --no-audit --no-fund --loglevel=error)
-  cp ui/package-lock.json ui/node_modules/.korvi-lock-stamp
-fi
+# Node packages of the pages and of the end-to-end tests: installed from their lock files, again
+# only when a lock file changed since the last install.
+for folder in ui tests/e2e; do
+  stamp="$folder/node_modules/.korvi-lock-stamp"
+  if [ ! -f "$stamp" ] || ! cmp -s "$folder/package-lock.json" "$stamp"; then
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$folder/package-lock.json" "$stamp"
+  fi
+done

@@ -126,9 +126,9 @@ export class Korvi {
     const wrapped = `const done = arguments[arguments.length - 1];
       const args = Array.prototype.slice.call(arguments, 0, -1);
       Promise.resolve().then(() => (async function () { ${body} }).apply(null, args))
-        .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error && error.message || error) }));`;
-    const result = (await this.driverSession.executeAsyncScript(wrapped, args)) as { ok: boolean; value?: T; error?: string };
-    if (!result.ok) throw new Error(`in window ${label}: ${result.error}`);
+        .then((value) => done({ ok: true, value }), (error) => done({ ok: false, failure: String(error && error.message || error) }));`;
+    const result = (await this.driverSession.executeAsyncScript(wrapped, args)) as { ok: boolean; value?: T; failure?: string };
+    if (!result.ok) throw new Error(`in window ${label}: ${result.failure}`);
     return result.value as T;
   }
 
@@ -148,7 +148,7 @@ export class Korvi {
   }
 
   // The X window of a label (the framework gives each window its label as its role).
-  async xWindowId(label: string): Promise<string> {
+  async xWindowId(label: string, timeoutMs = 20_000): Promise<string> {
     const env = { ...process.env };
     return waitFor(`X window of ${label}`, async () => {
       const ids = (await run("xdotool", ["search", "--onlyvisible", "--name", "."], env).catch(() => "")).split("\n").filter(Boolean);
@@ -157,7 +157,7 @@ export class Korvi {
         if (role.includes(`"${label}"`)) return id;
       }
       return undefined;
-    });
+    }, timeoutMs);
   }
 
   // The user's close: Alt+F4 through the window manager, as a person would press it.
