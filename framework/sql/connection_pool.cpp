@@ -12,7 +12,8 @@ Result<std::shared_ptr<ConnectionPool>> ConnectionPool::open(std::filesystem::pa
                                                              std::size_t max_connections) {
   auto first = SqliteConnection::open(file);
   if (!first) return std::unexpected(first.error());
-  auto pool = std::make_shared<ConnectionPool>(Private{}, std::move(file), std::max<std::size_t>(1, max_connections));
+  auto pool = std::make_shared<ConnectionPool>(Private{}, std::move(file),
+                                               std::max<std::size_t>(1, max_connections));
   pool->idle_.push_back(std::move(*first));
   pool->open_count_ = 1;
   return pool;
@@ -21,7 +22,8 @@ Result<std::shared_ptr<ConnectionPool>> ConnectionPool::open(std::filesystem::pa
 Result<PooledConnection> ConnectionPool::acquire() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (closed_) return std::unexpected(std::string("attempted to acquire a connection on a closed pool"));
+    if (closed_)
+      return std::unexpected(std::string("attempted to acquire a connection on a closed pool"));
     if (!idle_.empty()) {
       SqliteConnection connection = std::move(idle_.back());
       idle_.pop_back();
@@ -55,7 +57,8 @@ void ConnectionPool::give_back(SqliteConnection connection) {
       return;
     }
   }
-  // The pool was closed while this connection was lent out: close it before the pool counts it gone.
+  // The pool was closed while this connection was lent out: close it before the pool counts it
+  // gone.
   { SqliteConnection closing = std::move(connection); }
   std::lock_guard lock(mutex_);
   --open_count_;

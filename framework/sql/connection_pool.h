@@ -39,7 +39,8 @@ class PooledConnection {
 class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
  public:
   // Opens the first connection at once, so a file that cannot be opened is reported here.
-  static Result<std::shared_ptr<ConnectionPool>> open(std::filesystem::path file, std::size_t max_connections);
+  static Result<std::shared_ptr<ConnectionPool>> open(std::filesystem::path file,
+                                                      std::size_t max_connections);
 
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;

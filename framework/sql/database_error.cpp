@@ -3,7 +3,8 @@
 namespace framework::sql {
 
 std::string database_error_text(int code, std::string_view message) {
-  return "error returned from database: (code: " + std::to_string(code) + ") " + std::string(message);
+  return "error returned from database: (code: " + std::to_string(code) + ") " +
+         std::string(message);
 }
 
 std::string database_error_text(sqlite3* db) {

@@ -16,8 +16,9 @@ struct ExecuteResult {
 
 // The reply pages receive: {"rowsAffected": n, "lastInsertId": n}.
 inline json::Value to_json(const ExecuteResult& result) {
-  return json::Value::object({{"rowsAffected", json::Value(static_cast<unsigned long long>(result.rows_affected))},
-                              {"lastInsertId", json::Value(static_cast<long long>(result.last_insert_id))}});
+  return json::Value::object(
+      {{"rowsAffected", json::Value(static_cast<unsigned long long>(result.rows_affected))},
+       {"lastInsertId", json::Value(static_cast<long long>(result.last_insert_id))}});
 }
 
 }  // namespace framework::sql

@@ -11,12 +11,17 @@ namespace {
 int bind_value(sqlite3_stmt* stmt, int index, const json::Value& value) {
   using Kind = json::Value::Kind;
   switch (value.kind()) {
-    case Kind::null: return sqlite3_bind_null(stmt, index);
-    case Kind::boolean: return sqlite3_bind_int64(stmt, index, value.as_bool() ? 1 : 0);
-    case Kind::integer: return sqlite3_bind_int64(stmt, index, value.as_int());
+    case Kind::null:
+      return sqlite3_bind_null(stmt, index);
+    case Kind::boolean:
+      return sqlite3_bind_int64(stmt, index, value.as_bool() ? 1 : 0);
+    case Kind::integer:
+      return sqlite3_bind_int64(stmt, index, value.as_int());
     // Above the signed range SQLite has no INTEGER for it; the nearest REAL keeps the magnitude.
-    case Kind::unsigned_integer: return sqlite3_bind_double(stmt, index, value.as_double());
-    case Kind::floating: return sqlite3_bind_double(stmt, index, value.as_double());
+    case Kind::unsigned_integer:
+      return sqlite3_bind_double(stmt, index, value.as_double());
+    case Kind::floating:
+      return sqlite3_bind_double(stmt, index, value.as_double());
     case Kind::string: {
       const std::string& text = value.as_string();
       return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -24,7 +29,8 @@ int bind_value(sqlite3_stmt* stmt, int index, const json::Value& value) {
     case Kind::array:
     case Kind::object: {
       const std::string text = json::write(value);
-      return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
     }
   }
   return SQLITE_MISUSE;
@@ -46,7 +52,8 @@ Result<std::size_t> parameter_value_index(std::string_view name, std::size_t& ne
                          ": parameters are numbered $1, $2, ...");
 }
 
-Result<void> bind_values(sqlite3_stmt* stmt, const json::Array& values, std::size_t& next_positional) {
+Result<void> bind_values(sqlite3_stmt* stmt, const json::Array& values,
+                         std::size_t& next_positional) {
   const int count = sqlite3_bind_parameter_count(stmt);
   for (int index = 1; index <= count; ++index) {
     const char* name = sqlite3_bind_parameter_name(stmt, index);

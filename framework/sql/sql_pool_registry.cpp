@@ -19,7 +19,8 @@ namespace {
 Result<void> ensure_file_exists(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
-    return std::unexpected("Could not create database file " + file.string() + ": " + std::strerror(errno));
+    return std::unexpected("Could not create database file " + file.string() + ": " +
+                           std::strerror(errno));
   }
   ::close(fd);
   return {};
@@ -30,7 +31,9 @@ Result<void> ensure_file_exists(const std::filesystem::path& file) {
 SqlPoolRegistry::SqlPoolRegistry(AppPaths paths, SqlPoolOptions options)
     : paths_(std::move(paths)), options_(options) {}
 
-SqlPoolRegistry::~SqlPoolRegistry() { close_all(); }
+SqlPoolRegistry::~SqlPoolRegistry() {
+  close_all();
+}
 
 Result<std::filesystem::path> SqlPoolRegistry::database_file(const std::string& db) const {
   auto path = connection_string_path(db);

@@ -33,8 +33,10 @@ class SqlPoolRegistry {
   // Queries already running on the replaced pool finish there. Answers `db`.
   Result<std::string> load(const std::string& db);
 
-  Result<ExecuteResult> execute(const std::string& db, const std::string& query, const json::Array& values);
-  Result<json::Value> select(const std::string& db, const std::string& query, const json::Array& values);
+  Result<ExecuteResult> execute(const std::string& db, const std::string& query,
+                                const json::Array& values);
+  Result<json::Value> select(const std::string& db, const std::string& query,
+                             const json::Array& values);
 
   // Closes the pool of `db`, or every pool, after their running queries have ended. True.
   Result<bool> close(const std::optional<std::string>& db);

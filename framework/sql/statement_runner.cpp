@@ -13,11 +13,14 @@ namespace {
 
 json::Value column_value(sqlite3_stmt* stmt, int column) {
   switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return json::Value(static_cast<long long>(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT: return json::Value(sqlite3_column_double(stmt, column));
+    case SQLITE_INTEGER:
+      return json::Value(static_cast<long long>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+      return json::Value(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      return json::Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
+      return json::Value(
+          std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
     }
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
@@ -27,15 +30,16 @@ json::Value column_value(sqlite3_stmt* stmt, int column) {
       for (int i = 0; i < size; ++i) array.emplace_back(static_cast<int>(bytes[i]));
       return json::Value(std::move(array));
     }
-    default: return json::Value();
+    default:
+      return json::Value();
   }
 }
 
 // Prepares, binds and steps each statement of the text in turn, handing every result row to
 // `on_row` and every finished statement to `on_done`.
 template <class OnRow, class OnDone>
-Result<void> run_statements(sqlite3* db, std::string_view query, const json::Array& values, OnRow on_row,
-                            OnDone on_done) {
+Result<void> run_statements(sqlite3* db, std::string_view query, const json::Array& values,
+                            OnRow on_row, OnDone on_done) {
   if (query.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     return std::unexpected(database_error_text(SQLITE_TOOBIG, sqlite3_errstr(SQLITE_TOOBIG)));
   }
@@ -67,7 +71,8 @@ Result<void> run_statements(sqlite3* db, std::string_view query, const json::Arr
 
 }  // namespace
 
-Result<ExecuteResult> execute_statements(sqlite3* db, std::string_view query, const json::Array& values) {
+Result<ExecuteResult> execute_statements(sqlite3* db, std::string_view query,
+                                         const json::Array& values) {
   ExecuteResult result;
   auto ran = run_statements(
       db, query, values, [](sqlite3_stmt*) {},
@@ -95,7 +100,8 @@ Result<json::Value> select_rows(sqlite3* db, std::string_view query, const json:
         }
         json::Object row;
         row.reserve(static_cast<std::size_t>(columns));
-        for (int i = 0; i < columns; ++i) row.push_back({names[static_cast<std::size_t>(i)], column_value(stmt, i)});
+        for (int i = 0; i < columns; ++i)
+          row.push_back({names[static_cast<std::size_t>(i)], column_value(stmt, i)});
         rows.emplace_back(std::move(row));
       },
       [&](sqlite3_int64) { named_for = nullptr; });

@@ -15,7 +15,8 @@ namespace framework::sql {
 // sqlite3_exec; the error is the failing statement's.
 
 // Rows affected are the sum over the statements (triggers' changes not counted).
-Result<ExecuteResult> execute_statements(sqlite3* db, std::string_view query, const json::Array& values);
+Result<ExecuteResult> execute_statements(sqlite3* db, std::string_view query,
+                                         const json::Array& values);
 
 // An array of row objects, the column names as keys in column order: INTEGER and REAL as numbers,
 // TEXT as strings, NULL as null, BLOB as an array of byte numbers.

@@ -31,7 +31,8 @@ class SqlConnectionPool : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SqlConnectionPool, EveryConnectionWaitsForLocksEnforcesForeignKeysAndKeepsTheRollbackJournal) {
+TEST_F(SqlConnectionPool,
+       EveryConnectionWaitsForLocksEnforcesForeignKeysAndKeepsTheRollbackJournal) {
   auto pool = sql::ConnectionPool::open(file, 4);
   ASSERT_TRUE(pool) << pool.error();
   std::vector<sql::PooledConnection> leases;
@@ -85,10 +86,11 @@ TEST_F(SqlConnectionPool, ATransactionLeftOpenIsRolledBackWhenTheConnectionComes
   ASSERT_TRUE(pool);
   {
     auto lease = (*pool)->acquire().value();
-    auto failed = sql::execute_statements(lease.handle(),
-                                          "BEGIN; INSERT INTO t VALUES (1); INSERT INTO t VALUES (1); COMMIT", {});
+    auto failed = sql::execute_statements(
+        lease.handle(), "BEGIN; INSERT INTO t VALUES (1); INSERT INTO t VALUES (1); COMMIT", {});
     ASSERT_FALSE(failed);
-    EXPECT_NE(failed.error().find("UNIQUE constraint failed: t.x"), std::string::npos) << failed.error();
+    EXPECT_NE(failed.error().find("UNIQUE constraint failed: t.x"), std::string::npos)
+        << failed.error();
   }
   sqlite3_busy_timeout(raw.get(), 0);
   EXPECT_EQ(raw.exec("INSERT INTO t VALUES (2)"), SQLITE_OK) << sqlite3_errmsg(raw.get());

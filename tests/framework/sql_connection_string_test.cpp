@@ -41,8 +41,8 @@ TEST(SqlParameterBinding, NumberedAndPositionalParametersPickTheirValue) {
     long expected;  // -1: refused
   };
   const Case cases[] = {
-      {"$1", 0}, {"$2", 1}, {"$12", 11}, {"?3", 2}, {"$01", 0},
-      {"$0", -1}, {"?0", -1}, {"$a", -1}, {":name", -1}, {"@name", -1}, {"$1a", -1}, {"$", -1}, {"$-1", -1},
+      {"$1", 0},  {"$2", 1},     {"$12", 11},   {"?3", 2},   {"$01", 0}, {"$0", -1},  {"?0", -1},
+      {"$a", -1}, {":name", -1}, {"@name", -1}, {"$1a", -1}, {"$", -1},  {"$-1", -1},
   };
   for (const Case& c : cases) {
     std::size_t positional = 0;

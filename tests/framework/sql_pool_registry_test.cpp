@@ -56,7 +56,8 @@ TEST_F(SqlPoolRegistry, TwoWindowsShareOnePool) {
   }).join();
   EXPECT_EQ(seen_by_b, Value::array({Value::object({{"body", "from A"}})}));
   std::thread([&] {
-    ASSERT_TRUE(registry.execute(korvi_db, "INSERT INTO notes VALUES ($1, $2)", {"b", "from A again"}));
+    ASSERT_TRUE(
+        registry.execute(korvi_db, "INSERT INTO notes VALUES ($1, $2)", {"b", "from A again"}));
   }).join();
   EXPECT_EQ(rows("SELECT count(*) AS n FROM notes"), Value::array({Value::object({{"n", 2}})}));
 }
@@ -103,15 +104,15 @@ TEST_F(SqlPoolRegistry, BindsEveryJsonKindAndAnswersEveryStorageClass) {
               Value::array({Value::object({{"storage", c.storage}, {"value", c.read_back}})}))
         << c.json_text;
   }
-  EXPECT_EQ(rows("SELECT x'00ff10' AS bytes, NULL AS absent, 3 AS z, 0.25 AS a"),
-            Value::array({Value::object({{"bytes", Value::array({0, 255, 16})},
-                                         {"absent", nullptr},
-                                         {"z", 3},
-                                         {"a", 0.25}})}));
+  EXPECT_EQ(
+      rows("SELECT x'00ff10' AS bytes, NULL AS absent, 3 AS z, 0.25 AS a"),
+      Value::array({Value::object(
+          {{"bytes", Value::array({0, 255, 16})}, {"absent", nullptr}, {"z", 3}, {"a", 0.25}})}));
   // Parameters past the list stay NULL; "?" takes the values in turn; "$2" may come first.
   EXPECT_EQ(rows("SELECT $2 AS b, $1 AS a, $3 AS c", {"one", "two"}),
             Value::array({Value::object({{"b", "two"}, {"a", "one"}, {"c", nullptr}})}));
-  EXPECT_EQ(rows("SELECT ? AS a, ? AS b", {1, 2}), Value::array({Value::object({{"a", 1}, {"b", 2}})}));
+  EXPECT_EQ(rows("SELECT ? AS a, ? AS b", {1, 2}),
+            Value::array({Value::object({{"a", 1}, {"b", 2}})}));
   auto named = registry.select(korvi_db, "SELECT :name AS n", {"x"});
   ASSERT_FALSE(named);
   EXPECT_EQ(named.error(), "Could not bind parameter :name: parameters are numbered $1, $2, ...");
@@ -121,17 +122,24 @@ TEST_F(SqlPoolRegistry, BindsEveryJsonKindAndAnswersEveryStorageClass) {
 TEST_F(SqlPoolRegistry, ExecuteAnswersRowsAffectedAndTheLastInsertId) {
   load();
   run("CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER)");
-  EXPECT_EQ(registry.execute(korvi_db, "INSERT INTO t (v) VALUES ($1)", {7}).value(), (sql::ExecuteResult{1, 1}));
-  EXPECT_EQ(registry.execute(korvi_db, "INSERT INTO t (v) VALUES ($1), ($1)", {8}).value(), (sql::ExecuteResult{2, 3}));
-  EXPECT_EQ(registry.execute(korvi_db, "UPDATE t SET v = v + 1 WHERE v >= $1", {7}).value().rows_affected, 3u);
+  EXPECT_EQ(registry.execute(korvi_db, "INSERT INTO t (v) VALUES ($1)", {7}).value(),
+            (sql::ExecuteResult{1, 1}));
+  EXPECT_EQ(registry.execute(korvi_db, "INSERT INTO t (v) VALUES ($1), ($1)", {8}).value(),
+            (sql::ExecuteResult{2, 3}));
+  EXPECT_EQ(
+      registry.execute(korvi_db, "UPDATE t SET v = v + 1 WHERE v >= $1", {7}).value().rows_affected,
+      3u);
   // A statement that changes nothing does not repeat the previous statement's count.
   EXPECT_EQ(registry.execute(korvi_db, "PRAGMA foreign_keys = ON", {}).value().rows_affected, 0u);
-  EXPECT_EQ(registry.execute(korvi_db, "DELETE FROM t WHERE v = $1", {-1}).value().rows_affected, 0u);
+  EXPECT_EQ(registry.execute(korvi_db, "DELETE FROM t WHERE v = $1", {-1}).value().rows_affected,
+            0u);
   // Every statement of a text runs, each with the values bound by number.
-  auto both = registry.execute(korvi_db, "INSERT INTO t (v) VALUES ($1); DELETE FROM t WHERE v = $2; -- done", {20, 9});
+  auto both = registry.execute(
+      korvi_db, "INSERT INTO t (v) VALUES ($1); DELETE FROM t WHERE v = $2; -- done", {20, 9});
   ASSERT_TRUE(both) << both.error();
   EXPECT_EQ(both->rows_affected, 3u);
-  EXPECT_EQ(rows("SELECT v FROM t ORDER BY id"), Value::array({Value::object({{"v", 8}}), Value::object({{"v", 20}})}));
+  EXPECT_EQ(rows("SELECT v FROM t ORDER BY id"),
+            Value::array({Value::object({{"v", 8}}), Value::object({{"v", 20}})}));
   EXPECT_EQ(sql::to_json(*both), Value::object({{"rowsAffected", 3}, {"lastInsertId", 4}}));
 }
 
@@ -144,12 +152,16 @@ TEST_F(SqlPoolRegistry, ErrorsCarrySQLitesMessageAndForeignKeysAreEnforced) {
   run("CREATE TABLE child (id TEXT, parent_id TEXT REFERENCES parent (id))");
   auto orphan = registry.execute(korvi_db, "INSERT INTO child VALUES ($1, $2)", {"c", "nobody"});
   ASSERT_FALSE(orphan);
-  EXPECT_EQ(orphan.error(), "error returned from database: (code: 787) FOREIGN KEY constraint failed");
+  EXPECT_EQ(orphan.error(),
+            "error returned from database: (code: 787) FOREIGN KEY constraint failed");
 
-  EXPECT_EQ(registry.execute("sqlite:other.db", "SELECT 1", {}).error(), "database sqlite:other.db not loaded");
-  EXPECT_EQ(registry.close(std::string("sqlite:other.db")).error(), "database sqlite:other.db not loaded");
+  EXPECT_EQ(registry.execute("sqlite:other.db", "SELECT 1", {}).error(),
+            "database sqlite:other.db not loaded");
+  EXPECT_EQ(registry.close(std::string("sqlite:other.db")).error(),
+            "database sqlite:other.db not loaded");
   EXPECT_EQ(registry.close(std::string(korvi_db)), true);
-  EXPECT_EQ(registry.select(korvi_db, "SELECT 1", {}).error(), "database sqlite:korvi.db not loaded");
+  EXPECT_EQ(registry.select(korvi_db, "SELECT 1", {}).error(),
+            "database sqlite:korvi.db not loaded");
   load();
   ASSERT_TRUE(registry.load("sqlite:other.db"));
   EXPECT_EQ(registry.close(std::nullopt), true);
@@ -171,7 +183,8 @@ TEST_F(SqlPoolRegistry, LoadCreatesTheFolderAndAnEmptyFileAndLeavesAnExistingFil
   const std::string absolute_db = "sqlite:" + absolute.string();
   ASSERT_EQ(registry.load(absolute_db), absolute_db);
   EXPECT_TRUE(std::filesystem::exists(absolute));
-  EXPECT_EQ(registry.load("mysql://localhost/korvi").error(), "invalid connection url: mysql://localhost/korvi");
+  EXPECT_EQ(registry.load("mysql://localhost/korvi").error(),
+            "invalid connection url: mysql://localhost/korvi");
 }
 
 TEST_F(SqlPoolRegistry, AConfigFolderThatCannotBeCreatedOrFoundIsReported) {
@@ -194,7 +207,8 @@ TEST_F(SqlPoolRegistry, AConfigFolderThatCannotBeCreatedOrFoundIsReported) {
 TEST_F(SqlPoolRegistry, LoadOnAGarbageFileReadsNothingAndTheFirstQueryFails) {
   std::filesystem::create_directories(config_dir());
   std::string garbage(8192, '\0');
-  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 37 + 11) % 251);
+  for (std::size_t i = 0; i < garbage.size(); ++i)
+    garbage[i] = static_cast<char>((i * 37 + 11) % 251);
   sql::testing::write_file(database(), garbage);
   load();
   EXPECT_EQ(sql::testing::read_file(database()), garbage);
@@ -213,16 +227,18 @@ TEST_F(SqlPoolRegistry, LoadReplacesThePoolWhileAQueryRunsOnTheOldOne) {
   const auto restored = config_dir() / "restored.db";
   {
     RawConnection raw(restored);
-    ASSERT_EQ(raw.exec("CREATE TABLE marker (name TEXT); INSERT INTO marker VALUES ('new')"), SQLITE_OK);
+    ASSERT_EQ(raw.exec("CREATE TABLE marker (name TEXT); INSERT INTO marker VALUES ('new')"),
+              SQLITE_OK);
   }
   RawConnection old_file(database());
   sqlite3_busy_timeout(old_file.get(), 0);
 
   auto long_query = std::async(std::launch::async, [&] {
-    return registry.select(korvi_db,
-                           "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000000) "
-                           "SELECT (SELECT name FROM marker) AS name, count(*) AS n FROM c",
-                           {});
+    return registry.select(
+        korvi_db,
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000000) "
+        "SELECT (SELECT name FROM marker) AS name, count(*) AS n FROM c",
+        {});
   });
   // The query holds its read lock on the old file for as long as it runs.
   bool running = false;
@@ -252,7 +268,8 @@ TEST_F(SqlPoolRegistry, ManyThreadsWriteAndReadAtOnce) {
     workers.emplace_back([&, t] {
       for (int n = 0; n < writes; ++n) {
         auto wrote = registry.execute(korvi_db, "INSERT INTO hits VALUES ($1, $2)", {t, n});
-        auto read = registry.select(korvi_db, "SELECT count(*) AS c FROM hits WHERE thread = $1", {t});
+        auto read =
+            registry.select(korvi_db, "SELECT count(*) AS c FROM hits WHERE thread = $1", {t});
         if (!wrote || !read || read->as_array()[0].find("c")->as_int() != n + 1) {
           ADD_FAILURE() << (wrote ? (read ? "wrong count" : read.error()) : wrote.error());
           ++failures;
@@ -264,5 +281,6 @@ TEST_F(SqlPoolRegistry, ManyThreadsWriteAndReadAtOnce) {
   }
   for (auto& worker : workers) worker.join();
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(rows("SELECT count(*) AS c FROM hits"), Value::array({Value::object({{"c", threads * writes}})}));
+  EXPECT_EQ(rows("SELECT count(*) AS c FROM hits"),
+            Value::array({Value::object({{"c", threads * writes}})}));
 }

@@ -13,7 +13,9 @@
 
 namespace framework::json {
 // Failing comparisons show the JSON text.
-inline void PrintTo(const Value& value, std::ostream* out) { *out << write(value); }
+inline void PrintTo(const Value& value, std::ostream* out) {
+  *out << write(value);
+}
 }  // namespace framework::json
 
 namespace framework::sql::testing {
@@ -29,8 +31,10 @@ class SqlTestFolder {
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
   }
   ~SqlTestFolder() {
-    if (previous_) setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (previous_)
+      setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
@@ -62,13 +66,17 @@ class RawConnection {
   RawConnection& operator=(const RawConnection&) = delete;
 
   sqlite3* get() const { return db_; }
-  int exec(const std::string& sql) const { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+  int exec(const std::string& sql) const {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  }
   // The first column of the first row as text ("" when there is none).
   std::string scalar(const std::string& sql) const {
     sqlite3_stmt* stmt = nullptr;
     std::string out;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      if (const unsigned char* text = sqlite3_column_text(stmt, 0)) out = reinterpret_cast<const char*>(text);
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      if (const unsigned char* text = sqlite3_column_text(stmt, 0))
+        out = reinterpret_cast<const char*>(text);
     }
     sqlite3_finalize(stmt);
     return out;
