@@ -91,18 +91,14 @@ Result<std::string> path_from_local_file_url(std::string_view url) {
 
 std::string content_type_for_path(std::string_view path) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> types{{
-      {"mp4", "video/mp4"},        {"m4v", "video/mp4"},
-      {"mov", "video/quicktime"},  {"webm", "video/webm"},
-      {"mkv", "video/x-matroska"}, {"ogv", "video/ogg"},
-      {"mp3", "audio/mpeg"},       {"m4a", "audio/mp4"},
-      {"wav", "audio/wav"},        {"ogg", "audio/ogg"},
-      {"png", "image/png"},        {"jpg", "image/jpeg"},
-      {"jpeg", "image/jpeg"},      {"gif", "image/gif"},
-      {"webp", "image/webp"},      {"svg", "image/svg+xml"},
-      {"bmp", "image/bmp"},        {"ico", "image/x-icon"},
-      {"json", "application/json"}, {"txt", "text/plain"},
-      {"csv", "text/csv"},         {"html", "text/html"},
-      {"pdf", "application/pdf"},  {"srt", "application/x-subrip"},
+      {"mp4", "video/mp4"},         {"m4v", "video/mp4"},        {"mov", "video/quicktime"},
+      {"webm", "video/webm"},       {"mkv", "video/x-matroska"}, {"ogv", "video/ogg"},
+      {"mp3", "audio/mpeg"},        {"m4a", "audio/mp4"},        {"wav", "audio/wav"},
+      {"ogg", "audio/ogg"},         {"png", "image/png"},        {"jpg", "image/jpeg"},
+      {"jpeg", "image/jpeg"},       {"gif", "image/gif"},        {"webp", "image/webp"},
+      {"svg", "image/svg+xml"},     {"bmp", "image/bmp"},        {"ico", "image/x-icon"},
+      {"json", "application/json"}, {"txt", "text/plain"},       {"csv", "text/csv"},
+      {"html", "text/html"},        {"pdf", "application/pdf"},  {"srt", "application/x-subrip"},
   }};
   std::size_t slash = path.rfind('/');
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -168,8 +164,8 @@ std::vector<AnswerPiece> multipart_pieces(const std::vector<ByteRange>& ranges,
                                           std::string_view boundary) {
   std::vector<AnswerPiece> pieces;
   for (const ByteRange& range : ranges) {
-    std::string head = "--" + std::string(boundary) + "\r\nContent-Type: " +
-                       std::string(content_type) +
+    std::string head = "--" + std::string(boundary) +
+                       "\r\nContent-Type: " + std::string(content_type) +
                        "\r\nContent-Range: " + content_range(range, file_size) + "\r\n\r\n";
     if (!pieces.empty()) head.insert(0, "\r\n");
     pieces.emplace_back(std::move(head));

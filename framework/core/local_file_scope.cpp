@@ -56,7 +56,8 @@ std::optional<ScopeRule> parse_scope_pattern(std::string_view pattern,
     rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
   }
   while (rest.starts_with('/')) rest.remove_prefix(1);
-  std::filesystem::path root_path = root.empty() ? std::filesystem::path("/") : std::filesystem::path(root);
+  std::filesystem::path root_path =
+      root.empty() ? std::filesystem::path("/") : std::filesystem::path(root);
   return ScopeRule{std::move(root_path), std::string(rest)};
 }
 

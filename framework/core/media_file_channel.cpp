@@ -9,7 +9,9 @@
 namespace framework {
 namespace {
 
-std::string errno_text() { return std::strerror(errno); }
+std::string errno_text() {
+  return std::strerror(errno);
+}
 
 // Compares in time independent of where the texts differ.
 bool same_secret(std::string_view a, std::string_view b) {

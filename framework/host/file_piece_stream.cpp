@@ -52,8 +52,8 @@ static gssize framework_file_piece_stream_read(GInputStream* stream, void* buffe
     }
     const auto& range = std::get<framework::ByteRange>(piece);
     gsize take = std::min<std::uint64_t>(count - filled, range.length - state.done);
-    ssize_t got = ::pread(state.file.get(), out + filled, take,
-                          static_cast<off_t>(range.start + state.done));
+    ssize_t got =
+        ::pread(state.file.get(), out + filled, take, static_cast<off_t>(range.start + state.done));
     if (got < 0) {
       if (errno == EINTR) continue;
       if (filled > 0) return static_cast<gssize>(filled);

@@ -117,8 +117,6 @@ void register_local_file_scheme(WebKitWebContext* context, std::shared_ptr<Local
   webkit_web_context_register_uri_scheme(
       context, local_file_scheme, answer_local_file, state,
       [](gpointer data) { delete static_cast<SchemeState*>(data); });
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, local_file_scheme);
 }
 
 }  // namespace framework

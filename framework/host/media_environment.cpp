@@ -57,7 +57,8 @@ Result<void> prepare_media_environment(const MediaFileBroker& broker,
                                        const std::filesystem::path& executable_dir,
                                        std::string_view package_name) {
   std::optional<std::filesystem::path> plugin_folder;
-  for (const std::filesystem::path& candidate : media_plugin_folder_candidates(executable_dir, package_name)) {
+  for (const std::filesystem::path& candidate :
+       media_plugin_folder_candidates(executable_dir, package_name)) {
     std::error_code error;
     if (std::filesystem::is_directory(candidate, error)) {
       plugin_folder = candidate;

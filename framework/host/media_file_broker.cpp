@@ -20,7 +20,9 @@
 namespace framework {
 namespace {
 
-std::string errno_text() { return std::strerror(errno); }
+std::string errno_text() {
+  return std::strerror(errno);
+}
 
 Result<std::string> random_token() {
   std::array<unsigned char, 32> bytes{};

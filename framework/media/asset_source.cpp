@@ -42,7 +42,9 @@ G_DEFINE_TYPE_WITH_CODE(AssetSrc, asset_src, GST_TYPE_BASE_SRC,
 static GstStaticPadTemplate asset_src_template =
     GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS_ANY);
 
-static AssetSrc* as_asset_src(gpointer object) { return reinterpret_cast<AssetSrc*>(object); }
+static AssetSrc* as_asset_src(gpointer object) {
+  return reinterpret_cast<AssetSrc*>(object);
+}
 
 static gboolean asset_src_start(GstBaseSrc* base) {
   AssetSrc* self = as_asset_src(base);
@@ -56,8 +58,9 @@ static gboolean asset_src_start(GstBaseSrc* base) {
   const char* socket_path = std::getenv(media_broker_socket_variable);
   const char* token = std::getenv(media_broker_token_variable);
   if (!socket_path || !token) {
-    GST_ELEMENT_ERROR(self, RESOURCE, OPEN_READ, ("No media broker for %s.", uri.c_str()),
-                      ("%s or %s is not set", media_broker_socket_variable, media_broker_token_variable));
+    GST_ELEMENT_ERROR(
+        self, RESOURCE, OPEN_READ, ("No media broker for %s.", uri.c_str()),
+        ("%s or %s is not set", media_broker_socket_variable, media_broker_token_variable));
     return FALSE;
   }
   auto opened = framework::request_media_file(socket_path, token, uri);
@@ -65,8 +68,8 @@ static gboolean asset_src_start(GstBaseSrc* base) {
     const std::string& why = opened.error().message;
     switch (opened.error().status) {
       case framework::MediaFileStatus::refused:
-        GST_ELEMENT_ERROR(self, RESOURCE, NOT_AUTHORIZED, ("Access to %s is not allowed.",
-                          uri.c_str()), ("%s", why.c_str()));
+        GST_ELEMENT_ERROR(self, RESOURCE, NOT_AUTHORIZED,
+                          ("Access to %s is not allowed.", uri.c_str()), ("%s", why.c_str()));
         break;
       case framework::MediaFileStatus::missing:
         GST_ELEMENT_ERROR(self, RESOURCE, NOT_FOUND, ("%s was not found.", uri.c_str()),
@@ -105,7 +108,9 @@ static gboolean asset_src_get_size(GstBaseSrc* base, guint64* size) {
   return TRUE;
 }
 
-static gboolean asset_src_is_seekable(GstBaseSrc* /*base*/) { return TRUE; }
+static gboolean asset_src_is_seekable(GstBaseSrc* /*base*/) {
+  return TRUE;
+}
 
 static GstFlowReturn asset_src_fill(GstBaseSrc* base, guint64 offset, guint length,
                                     GstBuffer* buffer) {
@@ -119,8 +124,8 @@ static GstFlowReturn asset_src_fill(GstBaseSrc* base, guint64 offset, guint leng
   gsize wanted = std::min<guint64>(length, self->size - offset);
   gsize filled = 0;
   while (filled < wanted) {
-    ssize_t got = ::pread(self->fd, map.data + filled, wanted - filled,
-                          static_cast<off_t>(offset + filled));
+    ssize_t got =
+        ::pread(self->fd, map.data + filled, wanted - filled, static_cast<off_t>(offset + filled));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       gst_buffer_unmap(buffer, &map);
@@ -148,8 +153,7 @@ static void asset_src_finalize(GObject* object) {
 static void asset_src_class_init(AssetSrcClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = asset_src_finalize;
   GstElementClass* element_class = GST_ELEMENT_CLASS(klass);
-  gst_element_class_set_static_metadata(element_class, "Local-file protocol source",
-                                        "Source/File",
+  gst_element_class_set_static_metadata(element_class, "Local-file protocol source", "Source/File",
                                         "Reads asset:// URLs through the application's broker",
                                         "framework");
   gst_element_class_add_static_pad_template(element_class, &asset_src_template);
@@ -168,7 +172,9 @@ static void asset_src_init(AssetSrc* self) {
   gst_base_src_set_format(GST_BASE_SRC(self), GST_FORMAT_BYTES);
 }
 
-static GstURIType asset_src_uri_type(GType /*type*/) { return GST_URI_SRC; }
+static GstURIType asset_src_uri_type(GType /*type*/) {
+  return GST_URI_SRC;
+}
 
 static const gchar* const* asset_src_protocols(GType /*type*/) {
   static const gchar* const protocols[] = {"asset", nullptr};

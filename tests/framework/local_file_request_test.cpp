@@ -39,9 +39,12 @@ TEST(LocalFileUrl, DecodesThePathExactlyOnce) {
 
 TEST(LocalFileContentType, FollowsTheExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/v/a.mp4", "video/mp4"},        {"/v/a.MOV", "video/quicktime"},
-      {"/v/a.webm", "video/webm"},      {"/v/a.png", "image/png"},
-      {"/v/a.jpg", "image/jpeg"},       {"/v/a.JPEG", "image/jpeg"},
+      {"/v/a.mp4", "video/mp4"},
+      {"/v/a.MOV", "video/quicktime"},
+      {"/v/a.webm", "video/webm"},
+      {"/v/a.png", "image/png"},
+      {"/v/a.jpg", "image/jpeg"},
+      {"/v/a.JPEG", "image/jpeg"},
       {"/v/archive.tar.gz", "application/octet-stream"},
       {"/v/noextension", "application/octet-stream"},
       {"/v/.mp4", "application/octet-stream"},
