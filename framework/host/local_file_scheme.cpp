@@ -46,14 +46,6 @@ void finish_empty(WebKitURISchemeRequest* request, const SchemeState& state, int
   finish(request, g_memory_input_stream_new(), 0, status, "text/plain", headers);
 }
 
-// The answer to a CORS preflight: GET with a Range header from the page origin is allowed.
-void finish_preflight(WebKitURISchemeRequest* request, const SchemeState& state) {
-  SoupMessageHeaders* headers = cors_headers(state);
-  soup_message_headers_replace(headers, "Access-Control-Allow-Methods", "GET, HEAD, OPTIONS");
-  soup_message_headers_replace(headers, "Access-Control-Allow-Headers", "Range");
-  finish_empty(request, state, 204, headers);
-}
-
 std::optional<std::string> range_header(WebKitURISchemeRequest* request) {
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   if (!headers) return std::nullopt;
@@ -64,11 +56,6 @@ std::optional<std::string> range_header(WebKitURISchemeRequest* request) {
 
 void answer_local_file(WebKitURISchemeRequest* request, gpointer data) {
   const SchemeState& state = *static_cast<const SchemeState*>(data);
-  const char* method = webkit_uri_scheme_request_get_http_method(request);
-  if (method && g_strcmp0(method, "OPTIONS") == 0) {
-    finish_preflight(request, state);
-    return;
-  }
   auto opened = open_local_file(*state.scope, webkit_uri_scheme_request_get_uri(request));
   if (!opened) {
     finish_empty(request, state, status_for(opened.error()));

@@ -191,17 +191,18 @@ static gchar* asset_src_get_uri(GstURIHandler* handler) {
 
 static gboolean asset_src_set_uri(GstURIHandler* handler, const gchar* uri, GError** error) {
   AssetSrc* self = as_asset_src(handler);
-  if (GST_STATE(self) == GST_STATE_PLAYING || GST_STATE(self) == GST_STATE_PAUSED) {
-    g_set_error_literal(error, GST_URI_ERROR, GST_URI_ERROR_BAD_STATE,
-                        "The URI can only be changed while the element is stopped");
-    return FALSE;
-  }
   if (!uri || !framework::path_from_local_file_url(uri)) {
     g_set_error(error, GST_URI_ERROR, GST_URI_ERROR_BAD_URI, "Not a local-file URL: %s",
                 uri ? uri : "(none)");
     return FALSE;
   }
   GST_OBJECT_LOCK(self);
+  if (GST_STATE(self) == GST_STATE_PLAYING || GST_STATE(self) == GST_STATE_PAUSED) {
+    GST_OBJECT_UNLOCK(self);
+    g_set_error_literal(error, GST_URI_ERROR, GST_URI_ERROR_BAD_STATE,
+                        "The URI can only be changed while the element is stopped");
+    return FALSE;
+  }
   g_free(self->uri);
   self->uri = g_strdup(uri);
   GST_OBJECT_UNLOCK(self);

@@ -173,6 +173,11 @@ TEST_F(ScopeFolder, PickedFilesAndFoldersAreAllowedForThisScopeOnly) {
   EXPECT_TRUE(scope.allows(outside() / "sub/later.mp4"));
   EXPECT_FALSE(scope.allows(outside() / "sub/../other.mp4"));
 
+  // A file chosen in a save dialog does not exist yet when it is allowed.
+  scope.allow_picked(temp / "exports/saved.mp4");
+  EXPECT_TRUE(scope.allows(temp / "exports/saved.mp4"));
+  EXPECT_FALSE(scope.allows(temp / "exports/other.mp4"));
+
   scope.allow_picked(outside());
   EXPECT_TRUE(scope.allows(outside() / "other.mp4"));
   EXPECT_FALSE(scope.allows(temp / "outside-other/clip.mp4"));
