@@ -131,6 +131,7 @@ class Playback {
     outside_ = temp_ / "outside";
     fs::create_directories(home_ / "Videos");
     fs::create_directories(outside_);
+    fs::create_directories(home_ / ".cache");
     framework::testing::write_file(outside_ / "notes.txt", "picked later");
     ::setenv("HOME", home_.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
