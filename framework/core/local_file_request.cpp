@@ -30,13 +30,13 @@ std::optional<std::uint64_t> parse_number(std::string_view text) {
   return value;
 }
 
-// One range spec against the file; nullopt when it must be refused.
-std::optional<ByteRange> read_range(std::string_view spec, std::uint64_t file_size) {
-  spec = trim(spec);
-  std::size_t dash = spec.find('-');
+// One range of the header against the file; nullopt when it must be refused.
+std::optional<ByteRange> read_range(std::string_view item, std::uint64_t file_size) {
+  item = trim(item);
+  std::size_t dash = item.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
-  std::string_view first_text = trim(spec.substr(0, dash));
-  std::string_view last_text = trim(spec.substr(dash + 1));
+  std::string_view first_text = trim(item.substr(0, dash));
+  std::string_view last_text = trim(item.substr(dash + 1));
   std::uint64_t first = 0;
   std::uint64_t last = 0;
   if (first_text.empty()) {
