@@ -20,3 +20,4 @@ export {
 export * as dialog from "./dialog";
 export { Database, type QueryResult } from "./sql";
 export { installAutomation, registerForAutomation } from "./automation";
+export { convertFileSrc } from "./localFile";
