@@ -1,4 +1,6 @@
 #include "src/command_table.h"
+#include "src/commands/database/database_preflight.h"
+#include "src/commands/database/database_restore.h"
 #include "src/commands/database/database_schema_migrations.h"
 
 namespace korvi {
@@ -10,10 +12,29 @@ Result<Value> null_reply(Result<void> done) {
   return Value();
 }
 
+Result<Value> report_reply(Result<database::DatabaseHealthReport> report) {
+  if (!report) return std::unexpected(std::move(report.error()));
+  return database::serialize_database_health_report(*report);
+}
+
 }  // namespace
 
 std::vector<CommandEntry> database_command_arms() {
   return {
+      {"create_database_backup", CommandMode::async,
+       [](const ArgumentReader& args, framework::AppHandle& app) -> Result<Value> {
+         auto reason = args.text("reason");
+         if (!reason) return std::unexpected(std::move(reason.error()));
+         return report_reply(database::create_database_backup(app.paths(), *reason));
+       }},
+      {"database_preflight_check", CommandMode::async,
+       [](const ArgumentReader&, framework::AppHandle& app) {
+         return report_reply(database::database_preflight_check(app.paths()));
+       }},
+      {"restore_latest_database_backup", CommandMode::async,
+       [](const ArgumentReader&, framework::AppHandle& app) {
+         return report_reply(database::restore_latest_database_backup(app.paths()));
+       }},
       {"run_korvi_database_migrations", CommandMode::async,
        [](const ArgumentReader&, framework::AppHandle& app) {
          return null_reply(database::run_korvi_database_migrations(app.paths()));
