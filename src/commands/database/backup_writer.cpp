@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "framework/json/json_value.h"
 #include "src/commands/database/backup_rotation.h"
@@ -58,6 +59,17 @@ class PartialBackup {
   std::filesystem::path path_;
 };
 
+// A backup is given its name only once its bytes are on disk.
+Result<void> flush_to_disk(const std::filesystem::path& file) {
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::unexpected(std::string(kCopyFailed) + std::strerror(errno));
+  const int flushed = ::fsync(descriptor);
+  const int error = errno;
+  ::close(descriptor);
+  if (flushed != 0) return std::unexpected(std::string(kCopyFailed) + std::strerror(error));
+  return {};
+}
+
 // SQLite's online backup takes the pages under one read lock, so the copy is a consistent
 // snapshot even while other connections write.
 Result<void> copy_consistently(const std::filesystem::path& source_file, const std::filesystem::path& target_file) {
@@ -65,6 +77,11 @@ Result<void> copy_consistently(const std::filesystem::path& source_file, const s
   if (!source) return std::unexpected(std::string(kCopyFailed) + source.error().text);
   auto target = Connection::open_or_create(target_file);
   if (!target) return std::unexpected(std::string(kCopyFailed) + target.error().text);
+  // The copy has a name no listing takes until it is checked and renamed, so it needs no journal
+  // of its own; it is flushed to disk once, before the rename.
+  if (auto fast = target->execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"); !fast) {
+    return std::unexpected(std::string(kCopyFailed) + fast.error().text);
+  }
   sqlite3_backup* backup = sqlite3_backup_init(target->handle(), "main", source->handle(), "main");
   if (backup == nullptr) return std::unexpected(std::string(kCopyFailed) + sqlite3_errmsg(target->handle()));
   // One step copies every page; a lock held by a writer is waited for by the busy timeout.
@@ -120,10 +137,14 @@ Result<std::filesystem::path> write_backup_of_checked_database(const StoragePath
   if (auto copied = copy_consistently(paths.database_file, partial->path()); !copied) {
     return std::unexpected(std::move(copied.error()));
   }
-  // Only a copy that passes the check itself is given a backup's name.
-  if (auto checked = check_database_integrity(partial->path()); !checked) {
-    return std::unexpected(std::move(checked.error()));
-  }
+  // Only a copy that is on disk and passes the check itself is given a backup's name. The disk
+  // writes while the check reads the copy from memory.
+  Result<void> flushed;
+  std::thread flusher([&] { flushed = flush_to_disk(partial->path()); });
+  auto checked = check_database_integrity(partial->path());
+  flusher.join();
+  if (!checked) return std::unexpected(std::move(checked.error()));
+  if (!flushed) return std::unexpected(std::move(flushed.error()));
   if (auto moved = partial->move_to(backup_path); !moved) return std::unexpected(std::move(moved.error()));
 
   const BackupMetadata metadata{format_rfc3339_utc(std::chrono::system_clock::now()), paths.database_file.string(),
