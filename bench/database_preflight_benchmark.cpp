@@ -34,16 +34,19 @@ struct Fixture {
     storage = db::storage_paths_in(base / "com.quenlow.korvi");
     std::filesystem::create_directories(storage.data_dir);
     sqlite3* database = nullptr;
-    sqlite3_open_v2(storage.database_file.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_open_v2(storage.database_file.c_str(), &database,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     exec(database,
          "CREATE TABLE clips (id INTEGER PRIMARY KEY, project TEXT, start REAL, payload BLOB);"
          "CREATE INDEX clips_project ON clips(project, start);"
          "BEGIN;"
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 190000)"
-         "  INSERT INTO clips (project, start, payload) SELECT printf('project-%d', i % 97), i * 0.25, randomblob(1000) FROM n;"
+         "  INSERT INTO clips (project, start, payload) SELECT printf('project-%d', i % 97), i * "
+         "0.25, randomblob(1000) FROM n;"
          "COMMIT;");
     sqlite3_close_v2(database);
-    std::fprintf(stderr, "database: %.0f MB\n", static_cast<double>(std::filesystem::file_size(storage.database_file)) / 1e6);
+    std::fprintf(stderr, "database: %.0f MB\n",
+                 static_cast<double>(std::filesystem::file_size(storage.database_file)) / 1e6);
   }
   ~Fixture() { std::filesystem::remove_all(base); }
 
@@ -61,7 +64,8 @@ std::string first_row(sqlite3* database, const char* pragma) {
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(database, pragma, -1, &statement, nullptr);
   std::string answer;
-  if (sqlite3_step(statement) == SQLITE_ROW) answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  if (sqlite3_step(statement) == SQLITE_ROW)
+    answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
   sqlite3_finalize(statement);
   return answer;
 }
@@ -83,9 +87,11 @@ void BM_PragmasAndCopy(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* database = nullptr;
     sqlite3_open_v2(f.storage.database_file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr);
-    const bool sound = first_row(database, "PRAGMA integrity_check") == "ok" && first_row(database, "PRAGMA quick_check") == "ok";
+    const bool sound = first_row(database, "PRAGMA integrity_check") == "ok" &&
+                       first_row(database, "PRAGMA quick_check") == "ok";
     sqlite3_close_v2(database);
-    std::filesystem::copy_file(f.storage.database_file, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(f.storage.database_file, copy,
+                               std::filesystem::copy_options::overwrite_existing);
     if (!sound) state.SkipWithError("check failed");
     state.PauseTiming();
     std::filesystem::remove(copy);

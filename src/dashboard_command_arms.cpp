@@ -23,8 +23,8 @@ std::vector<CommandEntry> dashboard_command_arms() {
          if (!sections) return std::unexpected(std::move(sections.error()));
          auto updated_at = args.text("updatedAt");
          if (!updated_at) return std::unexpected(std::move(updated_at.error()));
-         auto saved =
-             dashboard::replace_dashboard_buttons_transaction(app.paths(), *template_id, *buttons, *sections, *updated_at);
+         auto saved = dashboard::replace_dashboard_buttons_transaction(
+             app.paths(), *template_id, *buttons, *sections, *updated_at);
          if (!saved) return std::unexpected(std::move(saved.error()));
          return Value();
        }},

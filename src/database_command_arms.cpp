@@ -1,8 +1,8 @@
 #include "src/command_table.h"
 #include "src/commands/database/database_preflight.h"
-#include "src/commands/database/folder_commands.h"
 #include "src/commands/database/database_restore.h"
 #include "src/commands/database/database_schema_migrations.h"
+#include "src/commands/database/folder_commands.h"
 #include "src/commands/database/project_deletion.h"
 
 namespace korvi {

@@ -6,32 +6,45 @@ namespace {
 using Button = DashboardButtonPayload;
 using Section = DashboardSectionPayload;
 
-Result<void> read_into(std::string& target, const Value& value) { return assign(target, read_text(value)); }
+Result<void> read_into(std::string& target, const Value& value) {
+  return assign(target, read_text(value));
+}
 Result<void> read_into(std::optional<std::string>& target, const Value& value) {
   return assign(target, read_optional_text(value));
 }
-Result<void> read_into(std::int64_t& target, const Value& value) { return assign(target, read_integer(value)); }
-Result<void> read_into(double& target, const Value& value) { return assign(target, read_real(value)); }
-Result<void> read_into(bool& target, const Value& value) { return assign(target, read_boolean(value)); }
+Result<void> read_into(std::int64_t& target, const Value& value) {
+  return assign(target, read_integer(value));
+}
+Result<void> read_into(double& target, const Value& value) {
+  return assign(target, read_real(value));
+}
+Result<void> read_into(bool& target, const Value& value) {
+  return assign(target, read_boolean(value));
+}
 
-// The reader's view of a field table: optional texts may be left out, every other field is required.
+// The reader's view of a field table: optional texts may be left out, every other field is
+// required.
 template <class Record, std::size_t N>
 std::array<RecordField, N> record_fields(const std::array<PayloadField<Record>, N>& fields) {
   std::array<RecordField, N> out{};
   for (std::size_t i = 0; i < N; ++i) {
-    out[i] = RecordField{fields[i].key,
-                         !std::holds_alternative<std::optional<std::string> Record::*>(fields[i].member)};
+    out[i] = RecordField{
+        fields[i].key,
+        !std::holds_alternative<std::optional<std::string> Record::*>(fields[i].member)};
   }
   return out;
 }
 
 template <class Record, std::size_t N>
-Result<Record> read_payload(const Value& value, std::string_view name, const std::array<PayloadField<Record>, N>& fields) {
+Result<Record> read_payload(const Value& value, std::string_view name,
+                            const std::array<PayloadField<Record>, N>& fields) {
   static const std::array<RecordField, N> shape_fields = record_fields(fields);
   Record record;
-  auto read = read_record(value, RecordShape{name, shape_fields}, [&](std::size_t index, const Value& field) {
-    return std::visit([&](auto member) { return read_into(record.*member, field); }, fields[index].member);
-  });
+  auto read = read_record(
+      value, RecordShape{name, shape_fields}, [&](std::size_t index, const Value& field) {
+        return std::visit([&](auto member) { return read_into(record.*member, field); },
+                          fields[index].member);
+      });
   if (!read) return std::unexpected(std::move(read.error()));
   return record;
 }

@@ -15,7 +15,8 @@ constexpr std::string_view kSaveFailed = "Could not save workflow buttons transa
 
 // "INSERT INTO t (id, template_id, <the other fields' columns>, updated_at) VALUES (?, …)".
 template <class Record, std::size_t N>
-std::string insert_statement(std::string_view table, const std::array<PayloadField<Record>, N>& fields) {
+std::string insert_statement(std::string_view table,
+                             const std::array<PayloadField<Record>, N>& fields) {
   std::string columns = std::string(fields[0].column) + ", template_id";
   for (std::size_t i = 1; i < N; ++i) columns += ", " + std::string(fields[i].column);
   columns += ", updated_at";
@@ -25,7 +26,8 @@ std::string insert_statement(std::string_view table, const std::array<PayloadFie
 }
 
 template <class Record>
-SqliteResult<void> bind_field(Statement& statement, int index, const Record& record, const PayloadMember<Record>& member) {
+SqliteResult<void> bind_field(Statement& statement, int index, const Record& record,
+                              const PayloadMember<Record>& member) {
   return std::visit(
       [&](auto pointer) -> SqliteResult<void> {
         const auto& value = record.*pointer;
@@ -49,15 +51,17 @@ SqliteResult<void> bind_field(Statement& statement, int index, const Record& rec
 // its other fields in payload order, then the save's time.
 template <class Record, std::size_t N>
 SqliteResult<void> insert_all(Connection& connection, std::string_view table,
-                              const std::array<PayloadField<Record>, N>& fields, const std::vector<Record>& records,
-                              std::string_view template_id, std::string_view updated_at) {
+                              const std::array<PayloadField<Record>, N>& fields,
+                              const std::vector<Record>& records, std::string_view template_id,
+                              std::string_view updated_at) {
   auto statement = Statement::prepare(connection, insert_statement(table, fields));
   if (!statement) return std::unexpected(std::move(statement.error()));
   for (const Record& record : records) {
     statement->reset();
     auto bound = bind_field(*statement, 1, record, fields[0].member);
     if (bound) bound = statement->bind_text(2, template_id);
-    for (std::size_t i = 1; bound && i < N; ++i) bound = bind_field(*statement, static_cast<int>(i) + 2, record, fields[i].member);
+    for (std::size_t i = 1; bound && i < N; ++i)
+      bound = bind_field(*statement, static_cast<int>(i) + 2, record, fields[i].member);
     if (bound) bound = statement->bind_text(static_cast<int>(N) + 2, updated_at);
     if (bound) bound = statement->run();
     if (!bound) return bound;
@@ -65,7 +69,8 @@ SqliteResult<void> insert_all(Connection& connection, std::string_view table,
   return {};
 }
 
-SqliteResult<void> delete_elements(Connection& connection, std::string_view sql, std::string_view template_id) {
+SqliteResult<void> delete_elements(Connection& connection, std::string_view sql,
+                                   std::string_view template_id) {
   auto statement = Statement::prepare(connection, sql);
   if (!statement) return std::unexpected(std::move(statement.error()));
   if (auto bound = statement->bind_text(1, template_id); !bound) return bound;
@@ -74,24 +79,33 @@ SqliteResult<void> delete_elements(Connection& connection, std::string_view sql,
 
 }  // namespace
 
-framework::Result<void> replace_dashboard_buttons_transaction(const framework::AppPaths& paths,
-                                                              std::string_view template_id,
-                                                              const std::vector<DashboardButtonPayload>& buttons,
-                                                              const std::vector<DashboardSectionPayload>& sections,
-                                                              std::string_view updated_at) {
+framework::Result<void> replace_dashboard_buttons_transaction(
+    const framework::AppPaths& paths, std::string_view template_id,
+    const std::vector<DashboardButtonPayload>& buttons,
+    const std::vector<DashboardSectionPayload>& sections, std::string_view updated_at) {
   auto file = database::database_file_path(paths);
   if (!file) return std::unexpected(std::move(file.error()));
-  auto connection = database::open_configured_connection(*file, {"Could not open workflow database connection: ",
-                                                                 "Could not configure SQLite busy timeout: ",
-                                                                 "Could not enable SQLite foreign keys: "});
+  auto connection = database::open_configured_connection(
+      *file,
+      {"Could not open workflow database connection: ", "Could not configure SQLite busy timeout: ",
+       "Could not enable SQLite foreign keys: "});
   if (!connection) return std::unexpected(std::move(connection.error()));
 
   auto transaction = database::Transaction::begin(*connection);
-  if (!transaction) return std::unexpected("Could not begin workflow save transaction: " + transaction.error().text);
-  auto saved = delete_elements(*connection, "DELETE FROM dashboard_buttons WHERE template_id = ?", template_id);
-  if (saved) saved = delete_elements(*connection, "DELETE FROM dashboard_sections WHERE template_id = ?", template_id);
-  if (saved) saved = insert_all(*connection, "dashboard_sections", section_payload_fields(), sections, template_id, updated_at);
-  if (saved) saved = insert_all(*connection, "dashboard_buttons", button_payload_fields(), buttons, template_id, updated_at);
+  if (!transaction)
+    return std::unexpected("Could not begin workflow save transaction: " +
+                           transaction.error().text);
+  auto saved = delete_elements(*connection, "DELETE FROM dashboard_buttons WHERE template_id = ?",
+                               template_id);
+  if (saved)
+    saved = delete_elements(*connection, "DELETE FROM dashboard_sections WHERE template_id = ?",
+                            template_id);
+  if (saved)
+    saved = insert_all(*connection, "dashboard_sections", section_payload_fields(), sections,
+                       template_id, updated_at);
+  if (saved)
+    saved = insert_all(*connection, "dashboard_buttons", button_payload_fields(), buttons,
+                       template_id, updated_at);
   if (!saved) return std::unexpected(std::string(kSaveFailed) + saved.error().text);
   if (auto committed = transaction->commit(); !committed) {
     return std::unexpected("Could not commit workflow save transaction: " + committed.error().text);

@@ -29,10 +29,12 @@ std::vector<std::filesystem::path> sorted_newest_first(std::vector<std::filesyst
   return backups;
 }
 
-std::vector<std::filesystem::path> backups_to_rotate(std::vector<std::filesystem::path> backups, std::size_t kept) {
+std::vector<std::filesystem::path> backups_to_rotate(std::vector<std::filesystem::path> backups,
+                                                     std::size_t kept) {
   backups = sorted_newest_first(std::move(backups));
   if (backups.size() <= kept) return {};
-  return std::vector<std::filesystem::path>(backups.begin() + static_cast<std::ptrdiff_t>(kept), backups.end());
+  return std::vector<std::filesystem::path>(backups.begin() + static_cast<std::ptrdiff_t>(kept),
+                                            backups.end());
 }
 
 Result<void> rotate_old_backups(const std::filesystem::path& folder) {

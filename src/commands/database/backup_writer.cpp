@@ -32,7 +32,9 @@ class PartialBackup {
     ::close(descriptor);
     return PartialBackup(pattern);
   }
-  PartialBackup(PartialBackup&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+  PartialBackup(PartialBackup&& other) noexcept : path_(std::move(other.path_)) {
+    other.path_.clear();
+  }
   PartialBackup(const PartialBackup&) = delete;
   PartialBackup& operator=(const PartialBackup&) = delete;
   PartialBackup& operator=(PartialBackup&&) = delete;
@@ -72,7 +74,8 @@ Result<void> flush_to_disk(const std::filesystem::path& file) {
 
 // SQLite's online backup takes the pages under one read lock, so the copy is a consistent
 // snapshot even while other connections write.
-Result<void> copy_consistently(const std::filesystem::path& source_file, const std::filesystem::path& target_file) {
+Result<void> copy_consistently(const std::filesystem::path& source_file,
+                               const std::filesystem::path& target_file) {
   auto source = Connection::open_existing(source_file);
   if (!source) return std::unexpected(std::string(kCopyFailed) + source.error().text);
   auto target = Connection::open_or_create(target_file);
@@ -83,24 +86,28 @@ Result<void> copy_consistently(const std::filesystem::path& source_file, const s
     return std::unexpected(std::string(kCopyFailed) + fast.error().text);
   }
   sqlite3_backup* backup = sqlite3_backup_init(target->handle(), "main", source->handle(), "main");
-  if (backup == nullptr) return std::unexpected(std::string(kCopyFailed) + sqlite3_errmsg(target->handle()));
+  if (backup == nullptr)
+    return std::unexpected(std::string(kCopyFailed) + sqlite3_errmsg(target->handle()));
   // One step copies every page; a lock held by a writer is waited for by the busy timeout.
   const int code = sqlite3_backup_step(backup, -1);
   sqlite3_backup_finish(backup);
   if (code != SQLITE_DONE) {
     const int reported = sqlite3_errcode(target->handle());
-    return std::unexpected(std::string(kCopyFailed) +
-                           (reported != SQLITE_OK ? sqlite3_errmsg(target->handle()) : sqlite3_errstr(code)));
+    return std::unexpected(std::string(kCopyFailed) + (reported != SQLITE_OK
+                                                           ? sqlite3_errmsg(target->handle())
+                                                           : sqlite3_errstr(code)));
   }
   return {};
 }
 
 Result<void> write_text_file(const std::filesystem::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return std::unexpected("Could not write backup metadata: " + std::string(std::strerror(errno)));
+  if (!out)
+    return std::unexpected("Could not write backup metadata: " + std::string(std::strerror(errno)));
   out << text;
   out.close();
-  if (!out) return std::unexpected("Could not write backup metadata: " + std::string(std::strerror(errno)));
+  if (!out)
+    return std::unexpected("Could not write backup metadata: " + std::string(std::strerror(errno)));
   return {};
 }
 
@@ -117,15 +124,18 @@ std::string backup_metadata_text(const BackupMetadata& metadata) {
                                                       {"reason", metadata.reason}}));
 }
 
-Result<std::filesystem::path> write_database_backup(const StoragePaths& paths, std::string_view reason) {
+Result<std::filesystem::path> write_database_backup(const StoragePaths& paths,
+                                                    std::string_view reason) {
   if (auto checked = check_database_integrity(paths.database_file); !checked) {
     return std::unexpected(std::move(checked.error()));
   }
   return write_backup_of_checked_database(paths, reason);
 }
 
-Result<std::filesystem::path> write_backup_of_checked_database(const StoragePaths& paths, std::string_view reason) {
-  if (auto created = create_folder(paths.daily_backups_dir, "Could not prepare backup folder: "); !created) {
+Result<std::filesystem::path> write_backup_of_checked_database(const StoragePaths& paths,
+                                                               std::string_view reason) {
+  if (auto created = create_folder(paths.daily_backups_dir, "Could not prepare backup folder: ");
+      !created) {
     return std::unexpected(std::move(created.error()));
   }
   const std::string stamp = local_timestamp();
@@ -145,10 +155,12 @@ Result<std::filesystem::path> write_backup_of_checked_database(const StoragePath
   flusher.join();
   if (!checked) return std::unexpected(std::move(checked.error()));
   if (!flushed) return std::unexpected(std::move(flushed.error()));
-  if (auto moved = partial->move_to(backup_path); !moved) return std::unexpected(std::move(moved.error()));
+  if (auto moved = partial->move_to(backup_path); !moved)
+    return std::unexpected(std::move(moved.error()));
 
-  const BackupMetadata metadata{format_rfc3339_utc(std::chrono::system_clock::now()), paths.database_file.string(),
-                                backup_path.string(), std::string(reason)};
+  const BackupMetadata metadata{format_rfc3339_utc(std::chrono::system_clock::now()),
+                                paths.database_file.string(), backup_path.string(),
+                                std::string(reason)};
   if (auto written = write_text_file(sidecar_path, backup_metadata_text(metadata)); !written) {
     return std::unexpected(std::move(written.error()));
   }

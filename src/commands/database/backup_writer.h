@@ -26,9 +26,11 @@ std::string backup_metadata_text(const BackupMetadata& metadata);
 
 // Checks korvi.db, then writes a verified backup of it with its sidecar and rotates the folder.
 // Answers the backup's path.
-Result<std::filesystem::path> write_database_backup(const StoragePaths& paths, std::string_view reason);
+Result<std::filesystem::path> write_database_backup(const StoragePaths& paths,
+                                                    std::string_view reason);
 
 // As above for a caller that has just checked korvi.db itself.
-Result<std::filesystem::path> write_backup_of_checked_database(const StoragePaths& paths, std::string_view reason);
+Result<std::filesystem::path> write_backup_of_checked_database(const StoragePaths& paths,
+                                                               std::string_view reason);
 
 }  // namespace korvi::database

@@ -23,7 +23,8 @@ std::filesystem::path with_suffix(const std::filesystem::path& file, std::string
 
 bool name_taken(const std::filesystem::path& path) {
   std::error_code ignored;
-  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found &&
+  return std::filesystem::symlink_status(path, ignored).type() !=
+             std::filesystem::file_type::not_found &&
          !ignored;
 }
 
@@ -61,7 +62,8 @@ Result<std::filesystem::path> preserve_corrupt_database(const std::filesystem::p
   return preserve_corrupt_database(file, local_timestamp());
 }
 
-Result<std::filesystem::path> preserve_corrupt_database(const std::filesystem::path& file, std::string_view stamp) {
+Result<std::filesystem::path> preserve_corrupt_database(const std::filesystem::path& file,
+                                                        std::string_view stamp) {
   std::vector<std::string_view> present_suffixes;
   if (name_taken(file)) present_suffixes.push_back("");
   for (auto suffix : kCompanionSuffixes) {
@@ -87,8 +89,10 @@ Result<std::filesystem::path> preserve_corrupt_database(const std::filesystem::p
     }
     if (error == 0) return target;
     // Put back what was moved, so the files stay together under one name.
-    for (auto suffix : moved) rename_without_replacing(with_suffix(target, suffix), with_suffix(file, suffix));
-    if (error != EEXIST) return std::unexpected(std::string(kPreserveFailed) + std::strerror(error));
+    for (auto suffix : moved)
+      rename_without_replacing(with_suffix(target, suffix), with_suffix(file, suffix));
+    if (error != EEXIST)
+      return std::unexpected(std::string(kPreserveFailed) + std::strerror(error));
   }
   return std::unexpected(std::string(kPreserveFailed) + std::strerror(EEXIST));
 }

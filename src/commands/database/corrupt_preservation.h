@@ -24,6 +24,7 @@ bool database_files_exist(const std::filesystem::path& file);
 // file has, never replacing one. Answers the new path of the database file.
 Result<std::filesystem::path> preserve_corrupt_database(const std::filesystem::path& file);
 // The same with a given timestamp in place of the current local time.
-Result<std::filesystem::path> preserve_corrupt_database(const std::filesystem::path& file, std::string_view stamp);
+Result<std::filesystem::path> preserve_corrupt_database(const std::filesystem::path& file,
+                                                        std::string_view stamp);
 
 }  // namespace korvi::database

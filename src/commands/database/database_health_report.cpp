@@ -10,12 +10,14 @@ framework::json::Value optional_path(const std::optional<std::filesystem::path>&
 
 }  // namespace
 
-DatabaseHealthReport build_database_health_report(std::string_view status, const StoragePaths& paths,
-                                                   std::optional<std::filesystem::path> latest_backup_path,
-                                                   std::optional<std::filesystem::path> moved_corrupt_path,
-                                                   std::string_view message) {
-  return DatabaseHealthReport{std::string(status), paths.database_file, paths.data_dir, paths.backups_dir,
-                              std::move(latest_backup_path), std::move(moved_corrupt_path), std::string(message)};
+DatabaseHealthReport build_database_health_report(
+    std::string_view status, const StoragePaths& paths,
+    std::optional<std::filesystem::path> latest_backup_path,
+    std::optional<std::filesystem::path> moved_corrupt_path, std::string_view message) {
+  return DatabaseHealthReport{
+      std::string(status), paths.database_file,           paths.data_dir,
+      paths.backups_dir,   std::move(latest_backup_path), std::move(moved_corrupt_path),
+      std::string(message)};
 }
 
 framework::json::Value serialize_database_health_report(const DatabaseHealthReport& report) {

@@ -19,7 +19,8 @@ bool file_exists(const std::filesystem::path& file) {
 Result<StoragePaths> prepared_storage(const framework::AppPaths& app_paths) {
   auto paths = storage_paths(app_paths);
   if (!paths) return paths;
-  if (auto created = create_folder(paths->daily_backups_dir, "Could not prepare backup folder: "); !created) {
+  if (auto created = create_folder(paths->daily_backups_dir, "Could not prepare backup folder: ");
+      !created) {
     return std::unexpected(std::move(created.error()));
   }
   return paths;
@@ -31,25 +32,29 @@ Result<DatabaseHealthReport> database_preflight_check(const framework::AppPaths&
   auto paths = prepared_storage(app_paths);
   if (!paths) return std::unexpected(std::move(paths.error()));
   if (!file_exists(paths->database_file)) {
-    return build_database_health_report(kStatusHealthy, *paths, std::nullopt, std::nullopt, kMessageReady);
+    return build_database_health_report(kStatusHealthy, *paths, std::nullopt, std::nullopt,
+                                        kMessageReady);
   }
 
   auto inspected = inspect_database_integrity(paths->database_file);
   if (inspected) {
     auto written = write_backup_of_checked_database(*paths, "startup_integrity_check");
     if (!written) return std::unexpected(std::move(written.error()));
-    return build_database_health_report(kStatusHealthy, *paths, find_latest_safe_backup(paths->daily_backups_dir, *written),
+    return build_database_health_report(kStatusHealthy, *paths,
+                                        find_latest_safe_backup(paths->daily_backups_dir, *written),
                                         std::nullopt, kMessageReady);
   }
   if (!inspected.error().damaged) return std::unexpected(std::move(inspected.error().text));
 
   auto moved = preserve_corrupt_database(paths->database_file);
   if (!moved) return std::unexpected(std::move(moved.error()));
-  return build_database_health_report(kStatusRecoveryRequired, *paths, find_latest_safe_backup(paths->daily_backups_dir),
-                                      *moved, kMessageProblem);
+  return build_database_health_report(kStatusRecoveryRequired, *paths,
+                                      find_latest_safe_backup(paths->daily_backups_dir), *moved,
+                                      kMessageProblem);
 }
 
-Result<DatabaseHealthReport> create_database_backup(const framework::AppPaths& app_paths, std::string_view reason) {
+Result<DatabaseHealthReport> create_database_backup(const framework::AppPaths& app_paths,
+                                                    std::string_view reason) {
   auto paths = prepared_storage(app_paths);
   if (!paths) return std::unexpected(std::move(paths.error()));
   std::optional<std::filesystem::path> written;
@@ -58,7 +63,8 @@ Result<DatabaseHealthReport> create_database_backup(const framework::AppPaths& a
     if (!backup) return std::unexpected(std::move(backup.error()));
     written = *backup;
   }
-  return build_database_health_report(kStatusHealthy, *paths, find_latest_safe_backup(paths->daily_backups_dir, written),
+  return build_database_health_report(kStatusHealthy, *paths,
+                                      find_latest_safe_backup(paths->daily_backups_dir, written),
                                       std::nullopt, kMessageReady);
 }
 

@@ -21,18 +21,21 @@ Result<DatabaseHealthReport> restore_latest_database_backup(const framework::App
     }
   }
   std::error_code error;
-  std::filesystem::copy_file(*chosen, paths->database_file, std::filesystem::copy_options::overwrite_existing, error);
+  std::filesystem::copy_file(*chosen, paths->database_file,
+                             std::filesystem::copy_options::overwrite_existing, error);
   if (error) return std::unexpected("Could not restore local data backup: " + error.message());
 
   auto inspected = inspect_database_integrity(paths->database_file);
   if (inspected) {
-    return build_database_health_report(kStatusHealthy, *paths, *chosen, std::nullopt, kMessageRestored);
+    return build_database_health_report(kStatusHealthy, *paths, *chosen, std::nullopt,
+                                        kMessageRestored);
   }
   if (!inspected.error().damaged) return std::unexpected(std::move(inspected.error().text));
   auto moved = preserve_corrupt_database(paths->database_file);
   if (!moved) return std::unexpected(std::move(moved.error()));
-  return build_database_health_report(kStatusRestoreFailed, *paths, find_latest_safe_backup(paths->daily_backups_dir),
-                                      *moved, kMessageRestoreFailed);
+  return build_database_health_report(kStatusRestoreFailed, *paths,
+                                      find_latest_safe_backup(paths->daily_backups_dir), *moved,
+                                      kMessageRestoreFailed);
 }
 
 }  // namespace korvi::database

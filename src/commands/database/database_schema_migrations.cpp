@@ -186,8 +186,10 @@ Result<void> fail(std::string_view prefix, const SqliteFailure& failure) {
 }
 
 Result<bool> is_applied(Connection& connection, std::int64_t version) {
-  auto applied = Statement::prepare(connection, "SELECT version FROM _sqlx_migrations WHERE version = ? AND success = 1");
-  if (!applied) return std::unexpected("Could not inspect local data migrations: " + applied.error().text);
+  auto applied = Statement::prepare(
+      connection, "SELECT version FROM _sqlx_migrations WHERE version = ? AND success = 1");
+  if (!applied)
+    return std::unexpected("Could not inspect local data migrations: " + applied.error().text);
   if (auto bound = applied->bind_integer(1, version); !bound) {
     return std::unexpected("Could not inspect local data migrations: " + bound.error().text);
   }
@@ -210,13 +212,14 @@ Result<void> apply_migration(Connection& connection, const DatabaseMigration& mi
   if (*applied) return {};
 
   if (auto changed = connection.execute(std::string(migration.sql)); !changed) {
-    return std::unexpected("Could not update local data storage (" + std::string(migration.description) +
-                           ") : " + changed.error().text);
+    return std::unexpected("Could not update local data storage (" +
+                           std::string(migration.description) + ") : " + changed.error().text);
   }
 
-  auto record = Statement::prepare(connection,
-                                   "INSERT INTO _sqlx_migrations (version, description, success, checksum, "
-                                   "execution_time) VALUES (?, ?, 1, x'', 0)");
+  auto record =
+      Statement::prepare(connection,
+                         "INSERT INTO _sqlx_migrations (version, description, success, checksum, "
+                         "execution_time) VALUES (?, ?, 1, x'', 0)");
   if (!record) return fail("Could not record local data migration: ", record.error());
   auto recorded = record->bind_integer(1, migration.version);
   if (recorded) recorded = record->bind_text(2, migration.description);
@@ -258,9 +261,9 @@ Result<void> migrate_database(const std::filesystem::path& file) {
   }
   auto path = checked_database_path(file);
   if (!path) return std::unexpected(std::move(path.error()));
-  auto connection = open_configured_connection(*path, {"Could not open local data storage: ",
-                                                       "Could not configure local data storage: ",
-                                                       "Could not configure local data storage: "});
+  auto connection = open_configured_connection(
+      *path, {"Could not open local data storage: ", "Could not configure local data storage: ",
+              "Could not configure local data storage: "});
   if (!connection) return std::unexpected(std::move(connection.error()));
   if (auto created = connection->execute(kCreateBookkeeping); !created) {
     return fail("Could not prepare local data migrations: ", created.error());
@@ -274,7 +277,8 @@ Result<void> migrate_database(const std::filesystem::path& file) {
 Result<void> run_korvi_database_migrations(const framework::AppPaths& paths) {
   auto storage = storage_paths(paths);
   if (!storage) return std::unexpected(std::move(storage.error()));
-  if (auto created = create_folder(storage->data_dir, "Could not prepare app data folder: "); !created) {
+  if (auto created = create_folder(storage->data_dir, "Could not prepare app data folder: ");
+      !created) {
     return created;
   }
   return migrate_database(storage->database_file);

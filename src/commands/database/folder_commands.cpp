@@ -14,7 +14,8 @@ framework::Result<void> open_database_folder(const framework::AppPaths& paths) {
 framework::Result<void> open_database_backup_folder(const framework::AppPaths& paths) {
   auto storage = storage_paths(paths);
   if (!storage) return std::unexpected(std::move(storage.error()));
-  if (auto created = create_folder(storage->backups_dir, "Could not prepare backup folder: "); !created) {
+  if (auto created = create_folder(storage->backups_dir, "Could not prepare backup folder: ");
+      !created) {
     return created;
   }
   return open_folder(storage->backups_dir);

@@ -22,7 +22,8 @@ framework::Result<void> open_folder(const std::filesystem::path& folder) {
   argv.push_back(nullptr);
   pid_t child = 0;
   const int failed = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (failed != 0) return std::unexpected("Could not open folder: " + std::string(std::strerror(failed)));
+  if (failed != 0)
+    return std::unexpected("Could not open folder: " + std::string(std::strerror(failed)));
   // The reaper holds nothing but the child's id, so nothing is left waiting on it.
   std::thread([child] {
     int status = 0;

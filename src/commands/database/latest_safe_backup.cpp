@@ -5,8 +5,9 @@
 
 namespace korvi::database {
 
-std::optional<std::filesystem::path> find_latest_safe_backup(const std::filesystem::path& folder,
-                                                             const std::optional<std::filesystem::path>& just_verified) {
+std::optional<std::filesystem::path> find_latest_safe_backup(
+    const std::filesystem::path& folder,
+    const std::optional<std::filesystem::path>& just_verified) {
   auto backups = list_backup_files(folder);
   if (!backups) return std::nullopt;
   for (const auto& backup : sorted_newest_first(std::move(*backups))) {

@@ -32,9 +32,13 @@ Connection& Connection::operator=(Connection&& other) noexcept {
   return *this;
 }
 
-Connection::~Connection() { sqlite3_close_v2(handle_); }
+Connection::~Connection() {
+  sqlite3_close_v2(handle_);
+}
 
-SqliteFailure Connection::last_failure(int code) const { return SqliteFailure{code & 0xff, sqlite3_errmsg(handle_)}; }
+SqliteFailure Connection::last_failure(int code) const {
+  return SqliteFailure{code & 0xff, sqlite3_errmsg(handle_)};
+}
 
 SqliteResult<void> Connection::execute(const std::string& sql) {
   const int code = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, nullptr);
@@ -44,8 +48,8 @@ SqliteResult<void> Connection::execute(const std::string& sql) {
 
 SqliteResult<Statement> Statement::prepare(Connection& connection, std::string_view sql) {
   sqlite3_stmt* handle = nullptr;
-  const int code =
-      sqlite3_prepare_v2(connection.handle(), sql.data(), static_cast<int>(sql.size()), &handle, nullptr);
+  const int code = sqlite3_prepare_v2(connection.handle(), sql.data(), static_cast<int>(sql.size()),
+                                      &handle, nullptr);
   if (code != SQLITE_OK) {
     sqlite3_finalize(handle);
     return std::unexpected(connection.last_failure(code));
@@ -53,7 +57,9 @@ SqliteResult<Statement> Statement::prepare(Connection& connection, std::string_v
   return Statement(connection, handle);
 }
 
-Statement::~Statement() { sqlite3_finalize(handle_); }
+Statement::~Statement() {
+  sqlite3_finalize(handle_);
+}
 
 SqliteResult<void> Statement::checked(int code) {
   if (code != SQLITE_OK) return std::unexpected(connection_->last_failure(code));
@@ -61,10 +67,12 @@ SqliteResult<void> Statement::checked(int code) {
 }
 
 SqliteResult<void> Statement::bind_text(int index, std::string_view text) {
-  return checked(sqlite3_bind_text64(handle_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+  return checked(
+      sqlite3_bind_text64(handle_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
-SqliteResult<void> Statement::bind_optional_text(int index, const std::optional<std::string>& text) {
+SqliteResult<void> Statement::bind_optional_text(int index,
+                                                 const std::optional<std::string>& text) {
   if (!text) return checked(sqlite3_bind_null(handle_, index));
   return bind_text(index, *text);
 }
@@ -104,7 +112,8 @@ std::string Statement::column_text(int column) const {
 }
 
 SqliteResult<Transaction> Transaction::begin(Connection& connection, const char* begin) {
-  if (auto started = connection.execute(begin); !started) return std::unexpected(std::move(started.error()));
+  if (auto started = connection.execute(begin); !started)
+    return std::unexpected(std::move(started.error()));
   return Transaction(connection);
 }
 
@@ -120,7 +129,8 @@ SqliteResult<void> Transaction::commit() {
   return committed;
 }
 
-Result<Connection> open_configured_connection(const std::filesystem::path& file, const ConnectionTexts& texts) {
+Result<Connection> open_configured_connection(const std::filesystem::path& file,
+                                              const ConnectionTexts& texts) {
   auto connection = Connection::open_existing(file);
   if (!connection) return std::unexpected(std::string(texts.open_failed) + connection.error().text);
   if (auto set = connection->execute("PRAGMA busy_timeout = 5000"); !set) {

@@ -73,7 +73,9 @@ class Statement {
   SqliteResult<void> bind_optional_text(int index, const std::optional<std::string>& text);
   SqliteResult<void> bind_integer(int index, std::int64_t value);
   SqliteResult<void> bind_real(int index, double value);
-  SqliteResult<void> bind_boolean(int index, bool value) { return bind_integer(index, value ? 1 : 0); }
+  SqliteResult<void> bind_boolean(int index, bool value) {
+    return bind_integer(index, value ? 1 : 0);
+  }
   // True while a row is there, false when the statement has finished.
   SqliteResult<bool> step();
   // Runs the statement to its end.
@@ -83,7 +85,8 @@ class Statement {
   std::string column_text(int column) const;
 
  private:
-  Statement(Connection& connection, sqlite3_stmt* handle) : connection_(&connection), handle_(handle) {}
+  Statement(Connection& connection, sqlite3_stmt* handle)
+      : connection_(&connection), handle_(handle) {}
   SqliteResult<void> checked(int code);
   Connection* connection_;
   sqlite3_stmt* handle_ = nullptr;
@@ -119,6 +122,7 @@ struct ConnectionTexts {
 
 // Opens an existing file and runs "PRAGMA busy_timeout = 5000" and "PRAGMA foreign_keys = ON",
 // each failure reported as its prefix followed by the engine's text.
-Result<Connection> open_configured_connection(const std::filesystem::path& file, const ConnectionTexts& texts);
+Result<Connection> open_configured_connection(const std::filesystem::path& file,
+                                              const ConnectionTexts& texts);
 
 }  // namespace korvi::database

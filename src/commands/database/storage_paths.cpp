@@ -15,23 +15,28 @@ StoragePaths storage_paths_in(const std::filesystem::path& data_dir) {
 
 Result<StoragePaths> storage_paths(const framework::AppPaths& paths) {
   auto data_dir = paths.app_data_dir();
-  if (!data_dir) return std::unexpected("Could not resolve app data directory: " + data_dir.error());
+  if (!data_dir)
+    return std::unexpected("Could not resolve app data directory: " + data_dir.error());
   return storage_paths_in(*data_dir);
 }
 
 Result<std::filesystem::path> database_file_path(const framework::AppPaths& paths) {
   auto config_dir = paths.app_config_dir();
-  if (!config_dir) return std::unexpected("Could not resolve app config directory: " + config_dir.error());
-  if (auto created = create_folder(*config_dir, "Could not create app config directory: "); !created) {
+  if (!config_dir)
+    return std::unexpected("Could not resolve app config directory: " + config_dir.error());
+  if (auto created = create_folder(*config_dir, "Could not create app config directory: ");
+      !created) {
     return std::unexpected(std::move(created.error()));
   }
   std::filesystem::path file = *config_dir / "korvi.db";
-  if (!is_valid_utf8(file.native())) return std::unexpected(std::string("Could not build SQLite database path."));
+  if (!is_valid_utf8(file.native()))
+    return std::unexpected(std::string("Could not build SQLite database path."));
   return file;
 }
 
 Result<std::filesystem::path> checked_database_path(const std::filesystem::path& file) {
-  if (!is_valid_utf8(file.native())) return std::unexpected(std::string("Could not build database path."));
+  if (!is_valid_utf8(file.native()))
+    return std::unexpected(std::string("Could not build database path."));
   return file;
 }
 
@@ -63,7 +68,8 @@ bool is_valid_utf8(std::string_view text) {
       point = (point << 6) | (next & 0x3F);
     }
     static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+      return false;
     i += length;
   }
   return true;

@@ -75,8 +75,8 @@ inline framework::json::Value section_object(const std::string& id) {
 }
 
 // The same record with one member replaced, added or (with `remove`) taken out.
-inline framework::json::Value with(framework::json::Value record, const std::string& key, framework::json::Value value,
-                                   bool remove = false) {
+inline framework::json::Value with(framework::json::Value record, const std::string& key,
+                                   framework::json::Value value, bool remove = false) {
   auto& members = record.as_object();
   std::erase_if(members, [&](const auto& member) { return member.key == key; });
   if (!remove) members.push_back({key, std::move(value)});

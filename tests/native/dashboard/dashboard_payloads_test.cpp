@@ -17,7 +17,9 @@ using korvi::testing::without;
 
 namespace {
 
-Value parse(const char* text) { return *json::parse(text); }
+Value parse(const char* text) {
+  return *json::parse(text);
+}
 
 std::string error_of(const Value& button) {
   auto read = dash::read_dashboard_button_payload(button);
@@ -28,7 +30,9 @@ std::string error_of(const Value& button) {
 
 TEST(DashboardPayloads, ObjectFormFillsEveryField) {
   // Keys outside the table, such as the pages' own `type`, are skipped with whatever they hold.
-  Value button = with(with(button_object("b1", "Shot", "K", "b0"), "type", parse(R"({"nested":[1,2]})")), "templateId", 5);
+  Value button =
+      with(with(button_object("b1", "Shot", "K", "b0"), "type", parse(R"({"nested":[1,2]})")),
+           "templateId", 5);
   button = with(button, "hotkey", "K");  // moved to the end: key order does not matter
   auto read = dash::read_dashboard_button_payload(button);
   ASSERT_TRUE(read) << read.error();
@@ -97,22 +101,25 @@ TEST(DashboardPayloads, FieldTypesAgainstEveryJsonKind) {
 
 TEST(DashboardPayloads, MissingAndRepeatedKeys) {
   Value sparse = button_object("b1");
-  for (const char* key : {"hotkey", "imagePath", "actionTargetId", "actionStateKey", "actionStateValue",
-                          "visibilitySourceId", "visibilityStateKey", "visibilityStateValue", "sectionId",
-                          "parentButtonId"}) {
+  for (const char* key : {"hotkey", "imagePath", "actionTargetId", "actionStateKey",
+                          "actionStateValue", "visibilitySourceId", "visibilityStateKey",
+                          "visibilityStateValue", "sectionId", "parentButtonId"}) {
     sparse = without(sparse, key);
   }
   auto read = dash::read_dashboard_button_payload(sparse);
   ASSERT_TRUE(read) << read.error();
-  EXPECT_FALSE(read->hotkey || read->image_path || read->section_id || read->visibility_state_value);
+  EXPECT_FALSE(read->hotkey || read->image_path || read->section_id ||
+               read->visibility_state_value);
 
   EXPECT_EQ(error_of(without(sparse, "shape")), "missing field `shape`");
-  EXPECT_EQ(error_of(with(without(button_object("b1"), "buttonType"), "type", "category")), "missing field `buttonType`");
+  EXPECT_EQ(error_of(with(without(button_object("b1"), "buttonType"), "type", "category")),
+            "missing field `buttonType`");
   Value repeated = button_object("b1");
   repeated.as_object().push_back({"id", "b2"});
   EXPECT_EQ(error_of(repeated), "duplicate field `id`");
-  EXPECT_EQ(dash::read_dashboard_section_payload(without(section_object("s1"), "createdAt")).error(),
-            "missing field `createdAt`");
+  EXPECT_EQ(
+      dash::read_dashboard_section_payload(without(section_object("s1"), "createdAt")).error(),
+      "missing field `createdAt`");
 }
 
 TEST(DashboardPayloads, ArrayFormAndOtherShapes) {
@@ -125,7 +132,8 @@ TEST(DashboardPayloads, ArrayFormAndOtherShapes) {
 
   Value short_form = positional;
   short_form.as_array().pop_back();
-  EXPECT_EQ(error_of(short_form), "invalid length 41, expected struct DashboardButtonPayload with 42 elements");
+  EXPECT_EQ(error_of(short_form),
+            "invalid length 41, expected struct DashboardButtonPayload with 42 elements");
   Value long_form = positional;
   long_form.as_array().push_back(nullptr);
   EXPECT_EQ(error_of(long_form), "invalid length 43, expected fewer elements in array");
@@ -136,16 +144,20 @@ TEST(DashboardPayloads, ArrayFormAndOtherShapes) {
   EXPECT_EQ(dash::read_dashboard_section_payload(section).error(),
             "invalid length 14, expected struct DashboardSectionPayload with 15 elements");
 
-  EXPECT_EQ(error_of(Value("b1")), "invalid type: string \"b1\", expected struct DashboardButtonPayload");
+  EXPECT_EQ(error_of(Value("b1")),
+            "invalid type: string \"b1\", expected struct DashboardButtonPayload");
   EXPECT_EQ(dash::read_dashboard_section_payload(Value(nullptr)).error(),
             "invalid type: null, expected struct DashboardSectionPayload");
 
   EXPECT_TRUE(dash::read_dashboard_buttons(parse("[]"))->empty());
-  EXPECT_EQ(dash::read_dashboard_buttons(parse("null")).error(), "invalid type: null, expected a sequence");
+  EXPECT_EQ(dash::read_dashboard_buttons(parse("null")).error(),
+            "invalid type: null, expected a sequence");
   auto listed = dash::read_dashboard_buttons(Value::array({button_object("b1"), positional}));
   ASSERT_TRUE(listed);
   EXPECT_EQ(listed->size(), 2u);
-  EXPECT_EQ(dash::read_dashboard_buttons(Value::array({button_object("b1"), without(button_object("b2"), "x")})).error(),
+  EXPECT_EQ(dash::read_dashboard_buttons(
+                Value::array({button_object("b1"), without(button_object("b2"), "x")}))
+                .error(),
             "missing field `x`");
 }
 
@@ -165,20 +177,25 @@ TEST(DashboardPayloads, CommandReportsTheFirstArgumentThatFails) {
       {without(good, "templateId"),
        "invalid args `templateId` for command `replace_dashboard_buttons_transaction`: command "
        "replace_dashboard_buttons_transaction missing required key templateId"},
-      {with(without(good, "updatedAt"), "buttons", Value::array({without(button_object("b1"), "shape")})),
-       "invalid args `buttons` for command `replace_dashboard_buttons_transaction`: missing field `shape`"},
+      {with(without(good, "updatedAt"), "buttons",
+            Value::array({without(button_object("b1"), "shape")})),
+       "invalid args `buttons` for command `replace_dashboard_buttons_transaction`: missing field "
+       "`shape`"},
       {with(good, "buttons", nullptr),
-       "invalid args `buttons` for command `replace_dashboard_buttons_transaction`: invalid type: null, expected a "
+       "invalid args `buttons` for command `replace_dashboard_buttons_transaction`: invalid type: "
+       "null, expected a "
        "sequence"},
       {with(good, "sections", Value::array({with(section_object("s1"), "x", 1.5)})),
-       "invalid args `sections` for command `replace_dashboard_buttons_transaction`: invalid type: floating point "
+       "invalid args `sections` for command `replace_dashboard_buttons_transaction`: invalid type: "
+       "floating point "
        "`1.5`, expected i64"},
       {without(good, "updatedAt"),
        "invalid args `updatedAt` for command `replace_dashboard_buttons_transaction`: command "
        "replace_dashboard_buttons_transaction missing required key updatedAt"},
   };
   for (const Case& c : cases) {
-    auto outcome = korvi::testing::call_command(app, "replace_dashboard_buttons_transaction", c.payload);
+    auto outcome =
+        korvi::testing::call_command(app, "replace_dashboard_buttons_transaction", c.payload);
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->ok);
     EXPECT_EQ(outcome->value, Value(c.error));

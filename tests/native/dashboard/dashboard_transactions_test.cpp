@@ -34,7 +34,8 @@ std::vector<dash::DashboardButtonPayload> buttons_of(std::initializer_list<Value
 
 std::vector<dash::DashboardSectionPayload> sections_of(std::initializer_list<const char*> ids) {
   std::vector<dash::DashboardSectionPayload> out;
-  for (const char* id : ids) out.push_back(*dash::read_dashboard_section_payload(section_object(id)));
+  for (const char* id : ids)
+    out.push_back(*dash::read_dashboard_section_payload(section_object(id)));
   return out;
 }
 
@@ -67,8 +68,10 @@ class DashboardTransactions : public ::testing::Test {
   std::string snapshot() {
     TestDatabase database(file);
     std::string out;
-    for (const char* table : {"dashboard_templates", "projects", "dashboard_sections", "dashboard_buttons"}) {
-      for (const auto& row : database.rows(std::string("SELECT * FROM ") + table + " ORDER BY id")) out += row + "\n";
+    for (const char* table :
+         {"dashboard_templates", "projects", "dashboard_sections", "dashboard_buttons"}) {
+      for (const auto& row : database.rows(std::string("SELECT * FROM ") + table + " ORDER BY id"))
+        out += row + "\n";
     }
     return out;
   }
@@ -85,40 +88,51 @@ TEST_F(DashboardTransactions, SaveReplacesTheTemplatesElements) {
   korvi::testing::TestAppHandle app;
   const Value payload = Value::object(
       {{"templateId", "w1"},
-       {"buttons", Value::array({button_object("b1", "Shot", "K"), button_object("b2", "Three", "", "b1"),
-                                 button_object("b3", "Two", "", "b1"), button_object("b4", "Miss")})},
+       {"buttons",
+        Value::array({button_object("b1", "Shot", "K"), button_object("b2", "Three", "", "b1"),
+                      button_object("b3", "Two", "", "b1"), button_object("b4", "Miss")})},
        {"sections", Value::array({section_object("s1")})},
        {"updatedAt", "t1"}});
-  auto outcome = korvi::testing::call_command(app, "replace_dashboard_buttons_transaction", payload);
+  auto outcome =
+      korvi::testing::call_command(app, "replace_dashboard_buttons_transaction", payload);
   ASSERT_TRUE(outcome);
   ASSERT_TRUE(outcome->ok) << json::write(outcome->value);
   EXPECT_TRUE(outcome->value.is_null());
 
   TestDatabase database(file);
-  EXPECT_EQ(database.rows("SELECT id FROM dashboard_buttons WHERE template_id = 'w1' ORDER BY rowid"),
-            (std::vector<std::string>{"b1", "b2", "b3", "b4"}));
+  EXPECT_EQ(
+      database.rows("SELECT id FROM dashboard_buttons WHERE template_id = 'w1' ORDER BY rowid"),
+      (std::vector<std::string>{"b1", "b2", "b3", "b4"}));
   EXPECT_EQ(database.value("SELECT * FROM dashboard_buttons WHERE id = 'b2'"),
             "b2|w1|b1|Three|category|10|20|120|48|2|#ff0000|rounded|14|600||3.0|4.5|0|0|0|"
-            "2026-01-01T00:00:00.000Z|t1|s1|n|0.75|10|center|1|0|default|NULL|NULL|NULL|always|NULL|NULL|NULL|1|1|"
+            "2026-01-01T00:00:00.000Z|t1|s1|n|0.75|10|center|1|0|default|NULL|NULL|NULL|always|"
+            "NULL|NULL|NULL|1|1|"
             "normal|#ffffff|system-ui|NULL|0");
-  EXPECT_EQ(database.value("SELECT typeof(x), typeof(opacity), typeof(pre_roll), typeof(show_hotkey), typeof(image_path) "
+  EXPECT_EQ(database.value("SELECT typeof(x), typeof(opacity), typeof(pre_roll), "
+                           "typeof(show_hotkey), typeof(image_path) "
                            "FROM dashboard_buttons WHERE id = 'b1'"),
             "integer|real|real|integer|null");
   EXPECT_EQ(database.value("SELECT * FROM dashboard_sections WHERE template_id = 'w1'"),
             "s1|w1|Offense|0|0|400|300|1|#eeeeee|1|2026-01-01T00:00:00.000Z|t1||1.0|12|0|0");
   EXPECT_EQ(database.value("SELECT updated_at FROM dashboard_templates WHERE id = 'w1'"), "t0");
-  EXPECT_EQ(database.rows("SELECT id FROM dashboard_buttons WHERE template_id = 'w2'"), std::vector<std::string>{"w2-1"});
+  EXPECT_EQ(database.rows("SELECT id FROM dashboard_buttons WHERE template_id = 'w2'"),
+            std::vector<std::string>{"w2-1"});
 
   // The same lists again keep ids and created_at; only updated_at moves.
-  ASSERT_EQ(outcome_text(dash::replace_dashboard_buttons_transaction(
-                paths, "w1", buttons_of({button_object("b1", "Shot", "K")}), sections_of({"s1"}), "t2")),
-            "ok");
-  EXPECT_EQ(database.value("SELECT id, created_at, updated_at FROM dashboard_buttons WHERE template_id = 'w1'"),
-            "b1|2026-01-01T00:00:00.000Z|t2");
+  ASSERT_EQ(
+      outcome_text(dash::replace_dashboard_buttons_transaction(
+          paths, "w1", buttons_of({button_object("b1", "Shot", "K")}), sections_of({"s1"}), "t2")),
+      "ok");
+  EXPECT_EQ(
+      database.value(
+          "SELECT id, created_at, updated_at FROM dashboard_buttons WHERE template_id = 'w1'"),
+      "b1|2026-01-01T00:00:00.000Z|t2");
 
-  ASSERT_EQ(outcome_text(dash::replace_dashboard_buttons_transaction(paths, "w1", {}, {}, "t3")), "ok");
+  ASSERT_EQ(outcome_text(dash::replace_dashboard_buttons_transaction(paths, "w1", {}, {}, "t3")),
+            "ok");
   EXPECT_EQ(database.value("SELECT count(*) FROM dashboard_buttons WHERE template_id = 'w1'"), "0");
-  EXPECT_EQ(database.value("SELECT count(*) FROM dashboard_sections WHERE template_id = 'w1'"), "0");
+  EXPECT_EQ(database.value("SELECT count(*) FROM dashboard_sections WHERE template_id = 'w1'"),
+            "0");
   EXPECT_EQ(database.value("SELECT count(*) FROM dashboard_templates"), "2");
 }
 
@@ -131,40 +145,46 @@ TEST_F(DashboardTransactions, FailedSaveLeavesTheTemplateAsItWas) {
   };
   const Case cases[] = {
       {"repeated hotkey", "w1",
-       buttons_of({button_object("b1", "A", "Q"), button_object("b2", "B", "Q"), button_object("b3", "C")}),
+       buttons_of({button_object("b1", "A", "Q"), button_object("b2", "B", "Q"),
+                   button_object("b3", "C")}),
        "UNIQUE constraint failed: dashboard_buttons.template_id, dashboard_buttons.hotkey"},
-      {"child before its parent", "w1", buttons_of({button_object("b2", "B", nullptr, "b1"), button_object("b1")}),
+      {"child before its parent", "w1",
+       buttons_of({button_object("b2", "B", nullptr, "b1"), button_object("b1")}),
        "FOREIGN KEY constraint failed"},
-      {"unknown template", "nowhere", buttons_of({button_object("b1")}), "FOREIGN KEY constraint failed"},
+      {"unknown template", "nowhere", buttons_of({button_object("b1")}),
+       "FOREIGN KEY constraint failed"},
       {"unknown kind", "w1", buttons_of({with(button_object("b1"), "buttonType", "banner")}),
        "CHECK constraint failed: type IN ('category', 'descriptor')"},
   };
   const std::string before = snapshot();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(dash::replace_dashboard_buttons_transaction(paths, c.template_id, c.buttons, sections_of({"s1"}), "t1").error(),
+    EXPECT_EQ(dash::replace_dashboard_buttons_transaction(paths, c.template_id, c.buttons,
+                                                          sections_of({"s1"}), "t1")
+                  .error(),
               std::string("Could not save workflow buttons transaction: ") + c.error);
     EXPECT_EQ(snapshot(), before);
   }
   // Hotkeys that are empty or none may repeat; a parent listed first is found.
   EXPECT_EQ(outcome_text(dash::replace_dashboard_buttons_transaction(
                 paths, "w1",
-                buttons_of({button_object("b1", "A", ""), button_object("b2", "B", ""), button_object("b3", "C"),
-                            button_object("b4", "D", nullptr, "b1"), button_object("b5", "E", "k"),
-                            button_object("b6", "F", "K")}),
+                buttons_of({button_object("b1", "A", ""), button_object("b2", "B", ""),
+                            button_object("b3", "C"), button_object("b4", "D", nullptr, "b1"),
+                            button_object("b5", "E", "k"), button_object("b6", "F", "K")}),
                 {}, "t1")),
             "ok");
 }
 
 TEST_F(DashboardTransactions, DeleteDetachesProjectsAndRemovesEveryRow) {
   korvi::testing::TestAppHandle app;
-  auto outcome =
-      korvi::testing::call_command(app, "delete_dashboard_template_transaction", Value::object({{"templateId", "w1"}}));
+  auto outcome = korvi::testing::call_command(app, "delete_dashboard_template_transaction",
+                                              Value::object({{"templateId", "w1"}}));
   ASSERT_TRUE(outcome);
   ASSERT_TRUE(outcome->ok) << json::write(outcome->value);
   TestDatabase database(file);
-  EXPECT_EQ(database.rows("SELECT id, dashboard_template_id, updated_at FROM projects ORDER BY id"),
-            (std::vector<std::string>{"p1|NULL|p1-edited", "p2|NULL|p2-edited", "p3|w2|p3-edited"}));
+  EXPECT_EQ(
+      database.rows("SELECT id, dashboard_template_id, updated_at FROM projects ORDER BY id"),
+      (std::vector<std::string>{"p1|NULL|p1-edited", "p2|NULL|p2-edited", "p3|w2|p3-edited"}));
   EXPECT_EQ(database.value("SELECT group_concat(id) FROM dashboard_templates"), "w2");
   EXPECT_EQ(database.value("SELECT group_concat(id) FROM dashboard_sections"), "w2-s");
   EXPECT_EQ(database.value("SELECT group_concat(id) FROM dashboard_buttons"), "w2-1");
@@ -180,7 +200,8 @@ TEST_F(DashboardTransactions, LockHeldPastTheTimeoutChangesNothing) {
   holder.exec("BEGIN IMMEDIATE");
   framework::Result<void> saved, deleted;
   std::thread save([&] {
-    saved = dash::replace_dashboard_buttons_transaction(paths, "w1", buttons_of({button_object("b1")}), {}, "t1");
+    saved = dash::replace_dashboard_buttons_transaction(
+        paths, "w1", buttons_of({button_object("b1")}), {}, "t1");
   });
   std::thread remove([&] { deleted = dash::delete_dashboard_template_transaction(paths, "w1"); });
   save.join();
@@ -216,7 +237,9 @@ TEST_F(DashboardTransactions, SaveKilledMidwayLeavesOneWholeDashboard) {
   const auto sections = sections_of({"s1", "s2"});
 
   const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(outcome_text(dash::replace_dashboard_buttons_transaction(paths, "w1", first, sections, "a")), "ok");
+  ASSERT_EQ(
+      outcome_text(dash::replace_dashboard_buttons_transaction(paths, "w1", first, sections, "a")),
+      "ok");
   const auto one_save = std::chrono::steady_clock::now() - started;
 
   int interrupted = 0;
@@ -224,7 +247,8 @@ TEST_F(DashboardTransactions, SaveKilledMidwayLeavesOneWholeDashboard) {
     const pid_t child = fork();
     if (child == 0) {
       for (int i = 0;; ++i) {
-        (void)dash::replace_dashboard_buttons_transaction(paths, "w1", i % 2 ? first : second, sections, i % 2 ? "a" : "b");
+        (void)dash::replace_dashboard_buttons_transaction(paths, "w1", i % 2 ? first : second,
+                                                          sections, i % 2 ? "a" : "b");
       }
     }
     std::this_thread::sleep_for(one_save * round / 3);
@@ -236,10 +260,13 @@ TEST_F(DashboardTransactions, SaveKilledMidwayLeavesOneWholeDashboard) {
     TestDatabase database(file);
     EXPECT_EQ(database.value("PRAGMA integrity_check"), "ok");
     const std::string stored = database.value(
-        "SELECT count(*), count(DISTINCT substr(id, 1, 1)), min(substr(id, 1, 1)), min(updated_at), max(updated_at) "
+        "SELECT count(*), count(DISTINCT substr(id, 1, 1)), min(substr(id, 1, 1)), "
+        "min(updated_at), max(updated_at) "
         "FROM dashboard_buttons WHERE template_id = 'w1'");
-    EXPECT_TRUE(stored == "3000|1|a|a|a" || stored == "3000|1|b|b|b") << "round " << round << ": " << stored;
-    EXPECT_EQ(database.value("SELECT count(*) FROM dashboard_sections WHERE template_id = 'w1'"), "2");
+    EXPECT_TRUE(stored == "3000|1|a|a|a" || stored == "3000|1|b|b|b")
+        << "round " << round << ": " << stored;
+    EXPECT_EQ(database.value("SELECT count(*) FROM dashboard_sections WHERE template_id = 'w1'"),
+              "2");
   }
   EXPECT_GT(interrupted, 0);
 }

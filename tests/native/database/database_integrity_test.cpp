@@ -18,12 +18,15 @@ namespace {
 // A file of several pages with an index over text values.
 void make_sound_database(const std::filesystem::path& file) {
   TestDatabase database(file);
-  database.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, label TEXT); CREATE INDEX t_label ON t(label);");
-  database.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                "INSERT INTO t (label) SELECT printf('MARK%06d', i) FROM n");
+  database.exec(
+      "CREATE TABLE t (id INTEGER PRIMARY KEY, label TEXT); CREATE INDEX t_label ON t(label);");
+  database.exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+      "INSERT INTO t (label) SELECT printf('MARK%06d', i) FROM n");
 }
 
-void replace_first(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+void replace_first(const std::filesystem::path& file, const std::string& from,
+                   const std::string& to) {
   std::string bytes = read_file(file);
   bytes.replace(bytes.find(from), from.size(), to);
   write_file(file, bytes);
@@ -56,8 +59,8 @@ TEST(DatabaseIntegrity, TellsDamageFromOtherFailures) {
          std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
        },
        false, true, "…"},
-      {"not a database", [](const auto& file) { write_file(file, std::string(3000, 'k')); }, false, true,
-       "Could not check local data storage: file is not a database"},
+      {"not a database", [](const auto& file) { write_file(file, std::string(3000, 'k')); }, false,
+       true, "Could not check local data storage: file is not a database"},
       {"row and index disagree",
        [](const auto& file) {
          make_sound_database(file);
@@ -78,7 +81,8 @@ TEST(DatabaseIntegrity, TellsDamageFromOtherFailures) {
     EXPECT_EQ(outcome.error().damaged, c.damaged);
     const std::string text = c.text;
     if (text.ends_with("…")) {
-      EXPECT_TRUE(outcome.error().text.starts_with(text.substr(0, text.size() - 3))) << outcome.error().text;
+      EXPECT_TRUE(outcome.error().text.starts_with(text.substr(0, text.size() - 3)))
+          << outcome.error().text;
     } else {
       EXPECT_EQ(outcome.error().text, text);
     }
@@ -87,5 +91,6 @@ TEST(DatabaseIntegrity, TellsDamageFromOtherFailures) {
 }
 
 TEST(DatabaseIntegrity, NameThatIsNotUtf8IsRefused) {
-  EXPECT_EQ(db::check_database_integrity("/tmp/\xff/korvi.db").error(), "Could not build database path.");
+  EXPECT_EQ(db::check_database_integrity("/tmp/\xff/korvi.db").error(),
+            "Could not build database path.");
 }

@@ -24,7 +24,8 @@ const std::string kGarbage(4096, 'g');
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -41,7 +42,8 @@ class Preflight : public ::testing::Test {
   // A sound backup, or a damaged one, under an old timestamp.
   std::filesystem::path put_backup(int second, bool sound) {
     std::filesystem::create_directories(storage.daily_backups_dir);
-    const auto file = storage.daily_backups_dir / ("korvi-backup-20200101-00000" + std::to_string(second) + "-000.db");
+    const auto file = storage.daily_backups_dir /
+                      ("korvi-backup-20200101-00000" + std::to_string(second) + "-000.db");
     if (sound) {
       make_sound_database(file, "backup " + std::to_string(second));
     } else {
@@ -60,14 +62,17 @@ class Preflight : public ::testing::Test {
 
 TEST_F(Preflight, NoFileIsReadyAndReportsEveryKey) {
   korvi::testing::TestAppHandle app;
-  auto outcome = korvi::testing::call_command(app, "database_preflight_check", json::Value::object({}));
+  auto outcome =
+      korvi::testing::call_command(app, "database_preflight_check", json::Value::object({}));
   ASSERT_TRUE(outcome);
   ASSERT_TRUE(outcome->ok) << json::write(outcome->value);
   const std::string folder = storage.data_dir.string();
   EXPECT_EQ(json::write(outcome->value),
-            "{\"status\":\"healthy\",\"databasePath\":\"" + folder + "/korvi.db\",\"dataFolderPath\":\"" + folder +
-                "\",\"backupFolderPath\":\"" + folder +
-                "/backups\",\"latestBackupPath\":null,\"movedCorruptPath\":null,\"message\":\"Local data storage is "
+            "{\"status\":\"healthy\",\"databasePath\":\"" + folder +
+                "/korvi.db\",\"dataFolderPath\":\"" + folder + "\",\"backupFolderPath\":\"" +
+                folder +
+                "/backups\",\"latestBackupPath\":null,\"movedCorruptPath\":null,\"message\":"
+                "\"Local data storage is "
                 "ready.\"}");
   EXPECT_TRUE(std::filesystem::is_directory(storage.daily_backups_dir));
   EXPECT_FALSE(std::filesystem::exists(storage.database_file));
@@ -93,12 +98,24 @@ TEST_F(Preflight, SoundFileGetsABackupAndTheFolderKeepsSeven) {
   EXPECT_EQ(kept.back().filename(), "korvi-backup-20200101-000002-000.db");
 }
 
+// What the pages' SQL access leaves at the first start.
+TEST_F(Preflight, EmptyFileIsSoundAndBackedUp) {
+  korvi::testing::create_empty_file(storage.database_file);
+  auto report = db::database_preflight_check(paths);
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->status, "healthy");
+  ASSERT_TRUE(report->latest_backup_path);
+  EXPECT_EQ(names_in(storage.daily_backups_dir).size(), 2u);
+  EXPECT_EQ(names_in(storage.data_dir), (std::vector<std::string>{"backups", "korvi.db"}));
+}
+
 TEST_F(Preflight, DamagedFileIsMovedAsideWithItsJournal) {
   // A persistent journal outlives its transactions, and SQLite would replay a hot one into a new
   // file of the same name.
   {
     TestDatabase database(storage.database_file);
-    database.exec("PRAGMA journal_mode = PERSIST; CREATE TABLE t (label TEXT); INSERT INTO t VALUES ('x');");
+    database.exec(
+        "PRAGMA journal_mode = PERSIST; CREATE TABLE t (label TEXT); INSERT INTO t VALUES ('x');");
   }
   std::string damaged = read_file(storage.database_file);
   damaged.replace(0, 16, "not a database!!");
@@ -141,10 +158,11 @@ TEST_F(Preflight, PreservedFilesAreNeverOverwritten) {
   auto moved = db::preserve_corrupt_database(storage.database_file, "20260101-000000-000");
   ASSERT_TRUE(moved) << moved.error();
   EXPECT_EQ(moved->filename(), "korvi.db.corrupt-20260101-000000-000-3");
-  EXPECT_EQ(names_in(storage.data_dir),
-            (std::vector<std::string>{"korvi.db.corrupt-20260101-000000-000", "korvi.db.corrupt-20260101-000000-000-2-shm",
-                                      "korvi.db.corrupt-20260101-000000-000-3",
-                                      "korvi.db.corrupt-20260101-000000-000-3-wal"}));
+  EXPECT_EQ(
+      names_in(storage.data_dir),
+      (std::vector<std::string>{
+          "korvi.db.corrupt-20260101-000000-000", "korvi.db.corrupt-20260101-000000-000-2-shm",
+          "korvi.db.corrupt-20260101-000000-000-3", "korvi.db.corrupt-20260101-000000-000-3-wal"}));
   EXPECT_EQ(read_file(storage.data_dir / "korvi.db.corrupt-20260101-000000-000"), "first");
   EXPECT_EQ(read_file(*moved), "damaged");
 }
@@ -190,10 +208,12 @@ TEST_F(Preflight, RestoreTakesTheNewestSoundBackup) {
 
 TEST_F(Preflight, BackupOnDemand) {
   korvi::testing::TestAppHandle app;
-  auto missing = korvi::testing::call_command(app, "create_database_backup", json::Value::object({}));
+  auto missing =
+      korvi::testing::call_command(app, "create_database_backup", json::Value::object({}));
   ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->value, json::Value("invalid args `reason` for command `create_database_backup`: command "
-                                        "create_database_backup missing required key reason"));
+  EXPECT_EQ(missing->value,
+            json::Value("invalid args `reason` for command `create_database_backup`: command "
+                        "create_database_backup missing required key reason"));
 
   // No file: nothing is written, the newest sound backup is still reported.
   const auto old = put_backup(1, true);
@@ -202,11 +222,13 @@ TEST_F(Preflight, BackupOnDemand) {
   EXPECT_EQ(report->latest_backup_path, old);
 
   make_sound_database(storage.database_file, "live");
-  auto outcome = korvi::testing::call_command(app, "create_database_backup", json::Value::object({{"reason", "manual"}}));
+  auto outcome = korvi::testing::call_command(app, "create_database_backup",
+                                              json::Value::object({{"reason", "manual"}}));
   ASSERT_TRUE(outcome && outcome->ok);
   const std::string latest = outcome->value.find("latestBackupPath")->as_string();
   EXPECT_NE(latest, old.string());
-  EXPECT_NE(read_file(std::filesystem::path(latest).replace_extension(".json")).find("\"reason\": \"manual\""),
+  EXPECT_NE(read_file(std::filesystem::path(latest).replace_extension(".json"))
+                .find("\"reason\": \"manual\""),
             std::string::npos);
 
   write_file(storage.database_file, kGarbage);

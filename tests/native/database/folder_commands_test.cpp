@@ -38,7 +38,8 @@ int zombie_children() {
     if (close == std::string::npos) continue;
     char state = 0;
     int parent = 0;
-    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == getpid() && state == 'Z') {
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
+        parent == getpid() && state == 'Z') {
       ++zombies;
     }
   }
@@ -50,8 +51,9 @@ class FileManager : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(bin);
-    korvi::testing::write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + log.string() +
-                                                     ".part\"\nmv \"" + log.string() + ".part\" \"" + log.string() +
+    korvi::testing::write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" +
+                                                     log.string() + ".part\"\nmv \"" +
+                                                     log.string() + ".part\" \"" + log.string() +
                                                      "\"\n");
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
   }
@@ -91,7 +93,8 @@ TEST_F(FileManager, OpensTheDataFolderAsOneArgumentAndReapsTheChild) {
 
 TEST_F(FileManager, BackupFolderIsCreatedButNotItsDailyFolder) {
   korvi::testing::TestAppHandle app;
-  auto outcome = korvi::testing::call_command(app, "open_database_backup_folder", json::Value::object({}));
+  auto outcome =
+      korvi::testing::call_command(app, "open_database_backup_folder", json::Value::object({}));
   ASSERT_TRUE(outcome && outcome->ok);
   EXPECT_EQ(logged(), "1\n" + (app_folder / "backups").string() + "\n");
   EXPECT_TRUE(std::filesystem::is_directory(app_folder / "backups"));

@@ -39,8 +39,9 @@ class ProjectDeletion : public ::testing::Test {
   std::string contents() {
     TestDatabase database(storage.database_file);
     std::string out;
-    for (const char* query : {"SELECT id FROM projects ORDER BY id", "SELECT id FROM tags ORDER BY id",
-                              "SELECT id FROM dashboard_templates"}) {
+    for (const char* query :
+         {"SELECT id FROM projects ORDER BY id", "SELECT id FROM tags ORDER BY id",
+          "SELECT id FROM dashboard_templates"}) {
       for (const auto& row : database.rows(query)) out += row + " ";
       out += "/ ";
     }
@@ -57,27 +58,32 @@ class ProjectDeletion : public ::testing::Test {
 
 TEST_F(ProjectDeletion, RemovesTheProjectAndItsTagsOnly) {
   korvi::testing::TestAppHandle app;
-  auto outcome = korvi::testing::call_command(app, "delete_project_transaction", json::Value::object({{"projectId", "p1"}}));
+  auto outcome = korvi::testing::call_command(app, "delete_project_transaction",
+                                              json::Value::object({{"projectId", "p1"}}));
   ASSERT_TRUE(outcome);
   EXPECT_TRUE(outcome->ok);
   EXPECT_TRUE(outcome->value.is_null());
   EXPECT_EQ(contents(), "p2 / t3 / w1 / ");
 
   EXPECT_EQ(outcome_text(db::delete_project_transaction(paths, "nobody")), "ok");
-  EXPECT_EQ(outcome_text(db::delete_project_transaction(paths, " p2")), "ok");  // ids are not trimmed
+  EXPECT_EQ(outcome_text(db::delete_project_transaction(paths, " p2")),
+            "ok");  // ids are not trimmed
   EXPECT_EQ(contents(), "p2 / t3 / w1 / ");
 }
 
 TEST_F(ProjectDeletion, AFailingStepUndoesTheWholeDeletion) {
-  TestDatabase(storage.database_file).exec("CREATE TRIGGER keep BEFORE DELETE ON projects BEGIN SELECT RAISE(ABORT, 'kept'); END");
-  EXPECT_EQ(db::delete_project_transaction(paths, "p1").error(), "Could not delete project transaction: kept");
+  TestDatabase(storage.database_file)
+      .exec("CREATE TRIGGER keep BEFORE DELETE ON projects BEGIN SELECT RAISE(ABORT, 'kept'); END");
+  EXPECT_EQ(db::delete_project_transaction(paths, "p1").error(),
+            "Could not delete project transaction: kept");
   EXPECT_EQ(contents(), "p1 p2 / t1 t2 t3 / w1 / ");
 }
 
 TEST_F(ProjectDeletion, WriterHoldingTheLockPastTheTimeout) {
   TestDatabase holder(storage.database_file);
   holder.exec("BEGIN IMMEDIATE");
-  EXPECT_EQ(db::delete_project_transaction(paths, "p1").error(), "Could not delete project transaction: database is locked");
+  EXPECT_EQ(db::delete_project_transaction(paths, "p1").error(),
+            "Could not delete project transaction: database is locked");
   holder.exec("ROLLBACK");
   EXPECT_EQ(contents(), "p1 p2 / t1 t2 t3 / w1 / ");
 }
@@ -93,11 +99,14 @@ TEST(ProjectDeletionCommand, MissingIdIsRefusedBeforeAnythingIsOpened) {
   korvi::testing::TempFolder base;
   korvi::testing::ScopedEnvironment data_home("XDG_DATA_HOME", base.path().string());
   korvi::testing::TestAppHandle app;
-  auto outcome = korvi::testing::call_command(app, "delete_project_transaction", json::Value::object({{"id", "p1"}}));
+  auto outcome = korvi::testing::call_command(app, "delete_project_transaction",
+                                              json::Value::object({{"id", "p1"}}));
   ASSERT_TRUE(outcome);
   EXPECT_FALSE(outcome->ok);
-  EXPECT_EQ(outcome->value, json::Value("invalid args `projectId` for command `delete_project_transaction`: command "
-                                        "delete_project_transaction missing required key projectId"));
+  EXPECT_EQ(
+      outcome->value,
+      json::Value("invalid args `projectId` for command `delete_project_transaction`: command "
+                  "delete_project_transaction missing required key projectId"));
   EXPECT_FALSE(std::filesystem::exists(base.path() / "com.quenlow.korvi"));
 }
 
@@ -109,7 +118,8 @@ TEST(DatabaseFilePath, CreatesTheFolderAndRefusesNamesThatAreNotUtf8) {
     ASSERT_TRUE(file) << file.error();
     EXPECT_EQ(*file, base.path() / "com.quenlow.korvi" / "korvi.db");
     EXPECT_TRUE(std::filesystem::is_directory(file->parent_path()));
-    EXPECT_EQ(file->parent_path(), db::storage_paths(framework::AppPaths("com.quenlow.korvi"))->data_dir);
+    EXPECT_EQ(file->parent_path(),
+              db::storage_paths(framework::AppPaths("com.quenlow.korvi"))->data_dir);
   }
   korvi::testing::ScopedEnvironment data_home("XDG_DATA_HOME", (base.path() / "caf\xe9").string());
   EXPECT_EQ(db::database_file_path(framework::AppPaths("com.quenlow.korvi")).error(),
@@ -121,8 +131,10 @@ TEST(Utf8, Validation) {
     const char* text;
     bool valid;
   };
-  const Case cases[] = {{"plain", true},          {"caf\xc3\xa9", true},    {"\xe2\x82\xac", true},
-                        {"\xf0\x9f\x8f\x80", true}, {"caf\xe9", false},       {"\xc0\xaf", false},
-                        {"\xed\xa0\x80", false},    {"\xf4\x90\x80\x80", false}, {"\xe2\x82", false}};
+  const Case cases[] = {{"plain", true},         {"caf\xc3\xa9", true},
+                        {"\xe2\x82\xac", true},  {"\xf0\x9f\x8f\x80", true},
+                        {"caf\xe9", false},      {"\xc0\xaf", false},
+                        {"\xed\xa0\x80", false}, {"\xf4\x90\x80\x80", false},
+                        {"\xe2\x82", false}};
   for (const Case& c : cases) EXPECT_EQ(db::is_valid_utf8(c.text), c.valid) << c.text;
 }

@@ -14,7 +14,8 @@ namespace korvi::testing {
 class TestDatabase {
  public:
   explicit TestDatabase(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
       throw std::runtime_error("cannot open test database " + file.string());
     }
   }
@@ -73,6 +74,8 @@ inline std::string read_file(const std::filesystem::path& file) {
 }
 
 // An empty file, as the pages' SQL access leaves it at start-up.
-inline void create_empty_file(const std::filesystem::path& file) { write_file(file, ""); }
+inline void create_empty_file(const std::filesystem::path& file) {
+  write_file(file, "");
+}
 
 }  // namespace korvi::testing
