@@ -40,7 +40,7 @@ struct Fixture {
          "CREATE TABLE clips (id INTEGER PRIMARY KEY, project TEXT, start REAL, payload BLOB);"
          "CREATE INDEX clips_project ON clips(project, start);"
          "BEGIN;"
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 190000)"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 143000)"
          "  INSERT INTO clips (project, start, payload) SELECT printf('project-%d', i % 97), i * "
          "0.25, randomblob(1000) FROM n;"
          "COMMIT;");
