@@ -72,21 +72,21 @@ def process_name(pid):
 
 
 def memory_kib(pid):
-    """Pss and private (unshared) memory of one process, in KiB."""
+    """Pss and private dirty memory (written pages no other process maps) of one process, in KiB."""
     fields = {}
     try:
         with open(f"/proc/{pid}/smaps_rollup") as f:
             for line in f:
                 name, _, rest = line.partition(":")
-                if name in ("Pss", "Private_Clean", "Private_Dirty"):
+                if name in ("Pss", "Private_Dirty"):
                     fields[name] = int(rest.split()[0])
     except OSError:
         pass
-    return fields.get("Pss", 0), fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)
+    return fields.get("Pss", 0), fields.get("Private_Dirty", 0)
 
 
 def tree_memory(root):
-    """Pss in KiB of a process and all its descendants, and (Pss, private) of each by name."""
+    """Pss in KiB of a process and all its descendants, and (Pss, private dirty) of each by name."""
     tree = children_by_parent()
     total, parts, pending = 0, {}, [root]
     while pending:
@@ -193,14 +193,18 @@ def measure(program, options):
         shutil.rmtree(home, ignore_errors=True)
 
 
+def private_kib(parts):
+    return sum(private for _, private in parts.values())
+
+
 def describe_parts(parts):
     ordered = sorted(parts.items(), key=lambda part: -part[1][0])
-    return ", ".join(f"{name} {pss / 1024:.1f} (private {private / 1024:.1f})" for name, (pss, private) in ordered)
+    return ", ".join(f"{name} {pss / 1024:.1f} (private dirty {private / 1024:.1f})" for name, (pss, private) in ordered)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--pairs", type=int, default=10)
+    parser.add_argument("--pairs", type=int, default=15, help="at least ten for stable medians")
     parser.add_argument("--wait-ms", type=int, default=3000, help="from spawn to reading memory")
     parser.add_argument("--settle-ms", type=int, default=1000, help="least time from load to reading memory")
     parser.add_argument("--build", default=os.path.join(REPOSITORY, "build"))
@@ -235,7 +239,8 @@ def main():
             print(f"{pair:>4}  failed: {failure}", flush=True)
             continue
         k, b = results["korvi"], results["bare"]
-        rows.append((k[0], b[0], k[0] / b[0], k[1], b[1], k[1] / b[1]))
+        k_private, b_private = private_kib(k[2]), private_kib(b[2])
+        rows.append((k[0], b[0], k[0] / b[0], k[1], b[1], k[1] / b[1], k_private, b_private, k_private / b_private))
         print(f"{pair:>4}  {k[0]:9.1f} {b[0]:8.1f} {k[0] / b[0]:6.3f}   {k[1] / 1024:9.1f} {b[1] / 1024:8.1f}"
               f" {k[1] / b[1]:6.3f}   {k[3]:9.1f} {b[3]:8.1f}", flush=True)
         if options.verbose:
@@ -251,6 +256,10 @@ def main():
           f"median ratio {startup_ratio:.3f} (target {STARTUP_TARGET}: {'met' if startup_ratio <= STARTUP_TARGET else 'missed'})")
     print(f"memory:   median korvi {median(3) / 1024:.1f} MiB, bare {median(4) / 1024:.1f} MiB; "
           f"median ratio {memory_ratio:.3f} (target {MEMORY_TARGET}: {'met' if memory_ratio <= MEMORY_TARGET else 'missed'})")
+    # Pss splits shared library pages among every process mapping them, other programs' too;
+    # private dirty memory (heaps, written pages) does not move with what else runs on the machine.
+    print(f"private dirty: median korvi {median(6) / 1024:.1f} MiB, bare {median(7) / 1024:.1f} MiB; "
+          f"median ratio {median(8):.3f} (not moved by other programs mapping the same libraries)")
     print(f"{len(rows)} of {options.pairs} pairs measured")
 
 
