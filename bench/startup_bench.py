@@ -8,6 +8,7 @@ launcher window hidden as Korvi creates it (the bare window is realized and left
             read through WebDriver once the page has loaded and settled)
   memory    Pss summed over the process and all its descendants (web, network processes),
             read from /proc/<pid>/smaps_rollup after the page has settled, before WebDriver attaches
+  nav       process spawn -> navigationStart: all before the page loads (native set-up, web process launch)
 
 Prints every pair and the medians of the pairwise ratios; it reports and does not assert.
 Needs DISPLAY (bench/run starts an Xvfb) and WebKitWebDriver.
@@ -130,7 +131,7 @@ class Program:
 
 
 def measure(program, options):
-    """One run: returns (start-up ms, Pss KiB, Pss by process name, navigation start ms)."""
+    """One run: (start-up ms, Pss KiB, (Pss, private dirty) by process name, spawn -> navigation start ms)."""
     home = tempfile.mkdtemp(prefix=f"korvi-bench-{program.name}-")
     inspector_port = free_port()
     env = {
@@ -228,14 +229,14 @@ def main():
         for program in (korvi, bare):
             try:
                 measure(program, options)
-            except RuntimeError as failure:
+            except (RuntimeError, OSError, urllib.error.URLError) as failure:
                 print(f"warm-up failed: {failure}", flush=True)
     rows = []
     for pair in range(1, options.pairs + 1):
         order = (korvi, bare) if pair % 2 else (bare, korvi)
         try:
             results = {program.name: measure(program, options) for program in order}
-        except RuntimeError as failure:
+        except (RuntimeError, OSError, urllib.error.URLError) as failure:
             print(f"{pair:>4}  failed: {failure}", flush=True)
             continue
         k, b = results["korvi"], results["bare"]
