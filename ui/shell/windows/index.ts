@@ -1,0 +1,9 @@
+export { subscribeAppNavigation, type AppNavigationMessage } from "./appNavigation";
+export {
+  minimizeMainWindow,
+  navigateMainWindow,
+  navigateMainWindowBeside,
+  showMainWindow,
+  showMainWindowAtRight,
+  showMainWindowBeside,
+} from "./mainWindow";
