@@ -39,7 +39,7 @@ describe("trackWindowBounds", () => {
   });
 
   it("on destruction drops the scheduled save, saves once more and stops listening", async () => {
-    const { window, fire, listening } = fakeWindow();
+    const { window, fire } = fakeWindow();
     const save = vi.fn(async () => {});
     await trackWindowBounds(window, save, { shouldSave: () => false });
     fire("moved");

@@ -46,6 +46,7 @@ export function installFakeDesktop({
   const listeners: Listener[] = [];
   let nextListener = 1;
   const creationFailures = new Map<string, string>();
+  const commandFailures = new Set<string>();
   let ipc: ReturnType<typeof installFakeIpc>;
 
   const emit = (event: string, payload: unknown, target: string | null = null) => {
@@ -86,6 +87,7 @@ export function installFakeDesktop({
       }
     }
     if (!window) throw `window ${name} not found`;
+    if (commandFailures.has(`${name}|${command}`)) throw `${command} failed`;
     switch (command) {
       case "show":
         window.visible = true;
@@ -200,6 +202,9 @@ export function installFakeDesktop({
     windows,
     addWindow,
     failCreation: (name: string, message: string) => creationFailures.set(name, message),
+    failCommand: (name: string, command: string) => commandFailures.add(`${name}|${command}`),
+    // Another page's close: the framework marks it as asked for by a page.
+    closeByOtherPage: (name: string) => destroy(name, true),
     emit,
     moved: (name: string) => emit("framework://window-moved", { x: 0, y: 0 }, name),
     closeByUser: (name: string) => destroy(name, false),
