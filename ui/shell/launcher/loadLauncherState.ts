@@ -1,0 +1,33 @@
+import { runDatabasePreflight as pagePreflight } from "../../data/database";
+import type { DatabaseHealthReport } from "../../data/databaseHealthReport";
+import { isDatabaseRecoveryRequiredError } from "../../data/DatabaseRecoveryRequiredError";
+import type { LauncherCopy } from "./launcherCopy";
+import { checkingState, type LauncherState } from "./launcherState";
+
+// Sets `checking` at once, then the outcome of the page's one preflight. The text of `error` is
+// taken when the load fails, in the language of that moment. The answer cancels the load.
+export function loadLauncherState(
+  setState: (state: LauncherState) => void,
+  copy: () => Readonly<LauncherCopy>,
+  runDatabasePreflight: () => Promise<DatabaseHealthReport> = pagePreflight,
+): () => void {
+  let active = true;
+  setState(checkingState);
+  void (async () => {
+    try {
+      const report = await runDatabasePreflight();
+      if (!active) return;
+      setState(report.status === "healthy" ? { status: "ready" } : { status: "recovery", recoveryStatus: report, message: null });
+    } catch (error) {
+      if (!active) return;
+      setState(
+        isDatabaseRecoveryRequiredError(error)
+          ? { status: "recovery", recoveryStatus: error.recoveryStatus, message: null }
+          : { status: "error", message: copy().localDataUnavailable },
+      );
+    }
+  })();
+  return () => {
+    active = false;
+  };
+}
