@@ -1,0 +1,30 @@
+import type { ReactNode } from "react";
+import { useParams, useSearchParams } from "react-router-dom";
+import { useI18n } from "../../i18n";
+import { workflowWindowInputs, type WorkflowWindowInputs } from "./workflowWindowInputs";
+import "./WorkflowWindowRoute.css";
+
+export interface WorkflowWindowRouteProps {
+  // Draws the workflow window page with the inputs read from its URL.
+  renderPage: (inputs: WorkflowWindowInputs) => ReactNode;
+  onCloseWindow: () => void;
+}
+
+export function WorkflowWindowRoute({ renderPage, onCloseWindow }: WorkflowWindowRouteProps) {
+  const { workflowId = "" } = useParams();
+  const [query] = useSearchParams();
+  const { t } = useI18n();
+  if (workflowId === "") {
+    return (
+      <div className="workflow-window-missing">
+        <div className="workflow-window-missing-card">
+          <h1 className="workflow-window-missing-title">{t("workflowWindow.notFound")}</h1>
+          <button type="button" className="korvi-button-primary workflow-window-missing-close" onClick={onCloseWindow}>
+            {t("workflowWindow.closeWindow")}
+          </button>
+        </div>
+      </div>
+    );
+  }
+  return <>{renderPage(workflowWindowInputs(workflowId, query))}</>;
+}
