@@ -24,8 +24,9 @@ build: pages
 run: build
 	./$(BUILD_DIR)/korvi
 
+# Tests that open windows get a display of their own.
 test-native: native
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ctest --output-on-failure -j $(JOBS)
 
 test-pages: setup
 	cd ui && npx vitest run

@@ -12,6 +12,7 @@
 #include "config/embedded_assets.h"
 #include "framework/host/application.h"
 #include "framework/host/dialog_service.h"
+#include "framework/host/sql_service.h"
 #include "src/close_rules.h"
 #include "src/invoke_handler.h"
 
@@ -85,6 +86,7 @@ framework::FrameworkSettings framework_settings() {
 void run() {
   framework::ApplicationBuilder builder;
   builder.register_service(std::make_unique<framework::DialogService>());
+  builder.register_service(std::make_unique<framework::SqlService>());
   builder.set_invoke_handler(invoke_handler);
   builder.add_window_event_listener(handle_window_event);
   builder.set_framework_settings(framework_settings());

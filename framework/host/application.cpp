@@ -4,6 +4,8 @@
 #include <random>
 
 #include "framework/host/application_parts.h"
+#include "framework/host/local_file_scheme.h"
+#include "framework/host/media_environment.h"
 
 namespace framework {
 namespace {
@@ -104,6 +106,19 @@ Result<std::unique_ptr<Application>> ApplicationBuilder::build(ApplicationContex
     g_signal_connect(parts->web_context, "automation-started", G_CALLBACK(on_automation_started), parts.get());
   }
   register_page_protocol(*parts);
+  if (parts->context.config.local_file_protocol) {
+    auto scope = std::make_shared<LocalFileScope>(parts->context.config.local_file_scope, home_from_environment());
+    // <video> reads local files in the web process; the broker makes the scope decision here.
+    auto broker = start_media_file_broker(scope);
+    if (!broker) return std::unexpected("failed to start the local-file protocol: " + broker.error());
+    auto folder = executable_folder();
+    if (!folder) return std::unexpected("failed to start the local-file protocol: " + folder.error());
+    auto media = prepare_media_environment(**broker, *folder, parts->context.package.short_name);
+    if (!media) return std::unexpected("failed to start the local-file protocol: " + media.error());
+    register_local_file_scheme(parts->web_context, scope, parts->page_origin);
+    parts->local_file_scope = std::move(scope);
+    parts->media_broker = std::move(*broker);
+  }
   if (const auto& icon = parts->context.default_window_icon; icon && icon->width > 0) {
     // Every window without an icon of its own shows this one. GdkPixbuf keeps the pixels by
     // reference; they are static data of the program.
@@ -331,6 +346,8 @@ std::vector<MonitorInfo> ApplicationParts::monitors() const {
   return injected_monitors.empty() ? system_monitors() : injected_monitors;
 }
 
-void Application::allow_picked_path(const std::string&) {}
+void Application::allow_picked_path(const std::string& path) {
+  if (parts_->local_file_scope) parts_->local_file_scope->allow_picked(path);
+}
 
 }  // namespace framework

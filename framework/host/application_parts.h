@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "framework/core/event_bus.h"
+#include "framework/core/local_file_scope.h"
+#include "framework/host/media_file_broker.h"
 #include "framework/core/monitor.h"
 #include "framework/host/application.h"
 #include "framework/host/host_window.h"
@@ -46,6 +48,8 @@ struct ApplicationParts {
   std::string invoke_key;
   std::string page_origin;  // "<scheme>://localhost"
   std::vector<MonitorInfo> injected_monitors;
+  std::shared_ptr<LocalFileScope> local_file_scope;
+  std::unique_ptr<MediaFileBroker> media_broker;
 
   std::map<std::string, std::unique_ptr<HostWindow>, std::less<>> windows;
   EventBus events;

@@ -60,6 +60,7 @@ HostWindow::HostWindow(Application& app, const WindowOptions& options, WebKitWeb
     g_object_unref(css);
   }
 
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
 
@@ -211,6 +212,14 @@ gboolean HostWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer
   if (moved) self->app_.parts_->on_window_moved(*self);
   if (resized) self->app_.parts_->on_window_resized(*self);
   return FALSE;
+}
+
+void HostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  // A new document replaces the page: the listeners of the old one go with it.
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    auto* self = static_cast<HostWindow*>(data);
+    self->app_.parts_->events.forget_window(self->label_);
+  }
 }
 
 gboolean HostWindow::on_map(GtkWidget*, GdkEvent*, gpointer data) {

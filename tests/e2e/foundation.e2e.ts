@@ -2,7 +2,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { Korvi } from "./harness/korvi";
-import { run, waitFor } from "./harness/processes";
+import { run } from "./harness/processes";
 
 describe("start-up", () => {
   it("creates the hidden launcher with its size, title and minimum size", async () => {
@@ -12,9 +12,62 @@ describe("start-up", () => {
         "return { title: document.title, width: innerWidth, height: innerHeight }",
       );
       expect(launcher).toEqual({ title: "Korvi", width: 620, height: 560 });
+      // The SQL preload made the folder and an empty database before any window existed.
+      const database = path.join(korvi.dataFolder, "korvi.db");
+      expect(fs.statSync(database).size).toBe(0);
       expect(await korvi.invoke("launcher", "plugin:window|title", { label: "launcher" })).toBe("ZANTROVE");
       const id = await korvi.xWindowId("launcher", 1000).catch(() => undefined);
       expect(id, "a hidden window is not mapped").toBeUndefined();
+    });
+  });
+
+  it("ends with code 101 and says why when the application folder cannot be created", async () => {
+    const korvi = await Korvi.start({
+      withoutDriver: true,
+      prepareHome: (home) => {
+        fs.mkdirSync(path.join(home, ".local"), { recursive: true });
+        fs.writeFileSync(path.join(home, ".local", "share"), "a file where the folder should be");
+      },
+    });
+    try {
+      const code = await korvi.program.exited;
+      expect(code).toBe(101);
+      const output = korvi.program.output();
+      expect(output).toContain("failed to run Korvi");
+      expect(output).toContain("failed to initialize plugin `sql`");
+      expect(output).toContain("Couldn't create app config dir");
+      expect(output).toMatch(/Not a directory|File exists/);
+      expect(await run("xdotool", ["search", "--onlyvisible", "--name", "."]).catch(() => "")).toBe("");
+    } finally {
+      await korvi.stop();
+    }
+  });
+
+  it("shares one SQL pool between windows and binds values, never splicing them", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
+        options: { label: "main", url: "/korvi", width: 400, height: 300, visible: false },
+      });
+      await korvi.waitForWindow("main");
+      const hostile = `it's "quoted"; DROP TABLE notes; --`;
+      await korvi.invoke("launcher", "plugin:sql|load", { db: "sqlite:korvi.db" });
+      await korvi.invoke("launcher", "plugin:sql|execute", {
+        db: "sqlite:korvi.db",
+        query: "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)",
+        values: [],
+      });
+      const inserted = await korvi.invoke<{ rowsAffected: number; lastInsertId: number }>("launcher", "plugin:sql|execute", {
+        db: "sqlite:korvi.db",
+        query: "INSERT INTO notes (text) VALUES ($1)",
+        values: [hostile],
+      });
+      expect(inserted).toEqual({ rowsAffected: 1, lastInsertId: 1 });
+      const rows = await korvi.invoke("main", "plugin:sql|select", {
+        db: "sqlite:korvi.db",
+        query: "SELECT id, text, typeof(text) AS kind FROM notes",
+        values: [],
+      });
+      expect(rows).toEqual([{ id: 1, text: hostile, kind: "text" }]);
     });
   });
 

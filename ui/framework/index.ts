@@ -18,4 +18,6 @@ export {
   type WindowOptions,
 } from "./window";
 export * as dialog from "./dialog";
+export { Database, type QueryResult } from "./sql";
 export { installAutomation, registerForAutomation } from "./automation";
+export { convertFileSrc } from "./localFile";
