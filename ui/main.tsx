@@ -4,8 +4,10 @@ import "./assets/styles.css";
 import { installAutomation } from "./framework";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
+import { registerWindowAutomation } from "./shell/windows/automation";
 
 installAutomation();
+registerWindowAutomation();
 
 // The first painted content already has the chosen theme.
 applyThemeToDocument(readStoredTheme());

@@ -47,10 +47,10 @@ export async function readWindowFrame(window: WindowHandle): Promise<Size> {
   };
 }
 
-// Computed placements carry the time value 0; every other rectangle was read back from a window
-// and is an outer rectangle.
+// Remembered rectangles were read back from a window and are outer rectangles; they carry the
+// time they were saved. Computed placements carry the time value 0, or no time at all.
 export function isRememberedRect(rect: { updatedAt?: unknown }): boolean {
-  return rect.updatedAt !== epochIso;
+  return typeof rect.updatedAt === "string" && rect.updatedAt !== epochIso;
 }
 
 // Sizes given to the framework are inner sizes: a remembered outer rectangle loses the frame,
@@ -70,7 +70,7 @@ export async function applyWindowBounds(window: WindowHandle, rect: (Rect & { up
 }
 
 const framePollMs = 50;
-const framePollLimitMs = 2000;
+const framePollLimitMs = 1500;
 
 function delay(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));

@@ -1,0 +1,53 @@
+import { clearActiveSession } from "../../live-tagging/activeSession";
+import { clearPlaybackClock } from "../../live-tagging/playbackClock";
+import { closeClipEditorWindow } from "./clipEditorWindow";
+import { showMainWindow } from "./mainWindow";
+import { closeMatrixWindow } from "./matrixWindow";
+import { closePlaylistWindow } from "./playlistWindow";
+import { closePresentationModeWindow } from "./presentationModeWindow";
+import { closeRegisterFeedWindow } from "./registerFeedWindow";
+import { clearRuntimeEditSession } from "./runtimeEditSession";
+import { closeAllVideoWindows } from "./videoWindows";
+import { clearVideoWindowSessions } from "./videoWindowSessions";
+import { closeAllWorkflowWindows } from "./workflowWindows";
+
+// Set while this page ends the workstation, so that the closings it causes start no second one.
+let ending = false;
+
+function absorb(step: () => void): void {
+  try {
+    step();
+  } catch {
+    // Every record is removed on its own; one failure stops none of the others.
+  }
+}
+
+// The user closed a video window: the tagging records go, `main` shows, and every window of the
+// workstation and of presentations closes. `main` is shown first so the program runs on.
+export async function endWorkstation(): Promise<void> {
+  if (ending) return;
+  ending = true;
+  try {
+    absorb(clearActiveSession);
+    absorb(clearRuntimeEditSession);
+    absorb(clearPlaybackClock);
+    absorb(clearVideoWindowSessions);
+    try {
+      await showMainWindow();
+    } catch (error) {
+      console.error("Failed to end runtime workstation after Video Window close.", error);
+      return;
+    }
+    await Promise.allSettled([
+      closeAllWorkflowWindows(),
+      closeRegisterFeedWindow(),
+      closeMatrixWindow(),
+      closePlaylistWindow(),
+      closeClipEditorWindow(),
+      closePresentationModeWindow(),
+      closeAllVideoWindows(),
+    ]);
+  } finally {
+    ending = false;
+  }
+}
