@@ -5,6 +5,9 @@ import { I18nProvider } from "../../i18n";
 import { appRouterFuture, appRouterProviderFuture } from "./appRoutes";
 import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
 import type { WorkflowWindowInputs } from "./workflowWindowInputs";
+import { closeCurrentWorkflowWindow } from "../windows";
+
+vi.mock("../windows", () => ({ closeCurrentWorkflowWindow: vi.fn(async () => {}) }));
 
 function inputsAt(path: string, routePath = "/workflow-builder/:workflowId"): WorkflowWindowInputs | null {
   let seen: WorkflowWindowInputs | null = null;
@@ -13,7 +16,7 @@ function inputsAt(path: string, routePath = "/workflow-builder/:workflowId"): Wo
     return <p>page</p>;
   };
   const router = createMemoryRouter(
-    [{ path: routePath, element: <WorkflowWindowRoute renderPage={renderPage} onCloseWindow={() => {}} /> }],
+    [{ path: routePath, element: <WorkflowWindowRoute renderPage={renderPage} /> }],
     { initialEntries: [path], future: appRouterFuture },
   );
   render(
@@ -43,9 +46,8 @@ describe("WorkflowWindowRoute", () => {
   });
 
   it("shows the not-found card with a close button when the id is empty", () => {
-    const onCloseWindow = vi.fn();
     const router = createMemoryRouter(
-      [{ path: "/workflow-builder/*", element: <WorkflowWindowRoute renderPage={() => null} onCloseWindow={onCloseWindow} /> }],
+      [{ path: "/workflow-builder/*", element: <WorkflowWindowRoute renderPage={() => null} /> }],
       { initialEntries: ["/workflow-builder/"], future: appRouterFuture },
     );
     render(
@@ -55,6 +57,6 @@ describe("WorkflowWindowRoute", () => {
     );
     expect(screen.getByRole("heading").textContent).toBe("Workflow not found");
     fireEvent.click(screen.getByRole("button", { name: "Close window" }));
-    expect(onCloseWindow).toHaveBeenCalledTimes(1);
+    expect(closeCurrentWorkflowWindow).toHaveBeenCalledTimes(1);
   });
 });

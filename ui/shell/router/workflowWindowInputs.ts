@@ -1,4 +1,4 @@
-export type WorkflowWindowMode = "builder" | "preview";
+import type { WorkflowWindowMode } from "../windows";
 
 export interface WorkflowWindowInputs {
   workflowId: string;
