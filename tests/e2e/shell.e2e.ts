@@ -79,6 +79,18 @@ describe("page shell in the real program", () => {
       await clickButton(korvi, "main", "LIGHT");
       await waitFor("the launcher turns light", async () => (await pageState(korvi, "launcher")).theme === "light");
       expect((await pageState(korvi, "launcher")).background).toBe("rgb(244, 246, 251)");
+      // A page's own fixed darkest slate, even inline, gives way to the light background.
+      const fixedSlate = await korvi.evaluate<string>(
+        "launcher",
+        `const probe = document.createElement("div");
+         probe.className = "bg-slate-950";
+         probe.style.backgroundColor = "#020617";
+         document.body.append(probe);
+         const colour = getComputedStyle(probe).backgroundColor;
+         probe.remove();
+         return colour;`,
+      );
+      expect(fixedSlate).toBe("rgb(244, 246, 251)");
       expect(
         await korvi.evaluate("main", `return [localStorage.getItem("korvi.theme"), localStorage.getItem("korvi.theme.explicit")];`),
       ).toEqual(["light", "1"]);
