@@ -38,7 +38,7 @@ test: build
 	@$(MAKE) --no-print-directory test-native test-pages test-e2e
 
 bench: build
-	bash bench/run
+	BUILD_DIR=$(BUILD_DIR) bash bench/run
 
 install: build
 	BUILD_DIR=$(BUILD_DIR) bash scripts/install.sh

@@ -75,6 +75,20 @@ describe("start-up", () => {
     await Korvi.with({}, async (korvi) => {
       expect(await korvi.invoke("launcher", "app_info", { extra: 1 })).toEqual({ name: "Korvi", version: "0.4.2" });
       await expect(korvi.invoke("launcher", "App_info")).rejects.toThrow("Command App_info not found");
+      await expect(korvi.invoke("launcher", "delete_project_transaction", {})).rejects.toThrow(
+        "invalid args `projectId` for command `delete_project_transaction`: command delete_project_transaction missing required key projectId",
+      );
+      // Key order is checked in the page: WebDriver's own transfer does not keep it.
+      const keys = await korvi.evaluate<string[]>(
+        "launcher",
+        `const ipc = window.__FRAMEWORK_IPC__;
+         const reply = JSON.parse(await ipc.post({ key: ipc.key, cmd: "database_preflight_check", payload: "{}" }));
+         return Object.keys(reply.value).concat([reply.value.status]);`,
+      );
+      expect(keys).toEqual([
+        "status", "databasePath", "dataFolderPath", "backupFolderPath", "latestBackupPath", "movedCorruptPath", "message",
+        "healthy",
+      ]);
       await expect(korvi.invoke("launcher", "plugin:window|maximize", { label: "launcher" })).rejects.toThrow(
         "Command plugin:window|maximize not allowed by ACL",
       );

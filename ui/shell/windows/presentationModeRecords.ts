@@ -73,10 +73,7 @@ export function subscribePresentationModeWindowStatus(
       return;
     }
     const record = isPlainObject(parsed) ? parsed : {};
-    handler({
-      isOpen: Boolean(isPlainObject(parsed) ? record.isOpen : parsed),
-      updatedAt: (record.updatedAt as string | undefined) ?? nowIso(),
-    });
+    handler({ isOpen: Boolean(record.isOpen), updatedAt: (record.updatedAt as string | undefined) ?? nowIso() });
   };
   window.addEventListener("storage", onStorage);
   let removed = false;

@@ -24,7 +24,13 @@ export function newVideoSessionId(): string {
 
 // A storage failure is not caught: the opener fails before any window is asked for.
 export function createVideoWindowSession(video: VideoWindowVideo): VideoWindowSession {
-  const session: VideoWindowSession = { ...video, id: newVideoSessionId(), openedAt: nowIso() };
+  const { path, filename, ...further } = video;
+  const id = newVideoSessionId();
+  const openedAt = nowIso();
+  // The four members first; further members of the video follow and never replace id or time.
+  const session: VideoWindowSession = { id, path, filename, openedAt, ...further };
+  session.id = id;
+  session.openedAt = openedAt;
   window.localStorage.setItem(videoWindowSessionKey(session.id), JSON.stringify(session));
   return session;
 }

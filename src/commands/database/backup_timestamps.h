@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+namespace korvi::database {
+
+// "YYYYMMDD-HHMMSS-mmm" from a broken-down local time and its milliseconds (truncated).
+std::string format_local_timestamp(const std::tm& local, int milliseconds);
+
+// The current local wall-clock time in the form above; names made from it sort in time order.
+std::string local_timestamp();
+
+// RFC 3339 in UTC with the offset written "+00:00"; the fraction has 3, 6 or 9 digits, the fewest
+// that hold it exactly, and is left out when it is zero.
+std::string format_rfc3339_utc(std::chrono::sys_time<std::chrono::nanoseconds> time);
+
+}  // namespace korvi::database

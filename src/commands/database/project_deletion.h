@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include "framework/core/app_paths.h"
+#include "framework/result.h"
+
+namespace korvi::database {
+
+// Removes one project and its tags in one transaction; an unknown id changes nothing.
+framework::Result<void> delete_project_transaction(const framework::AppPaths& paths,
+                                                   std::string_view project_id);
+
+}  // namespace korvi::database
