@@ -1,5 +1,7 @@
 #include "framework/core/local_file_request.h"
 
+#include "framework/core/percent_decoding.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -8,13 +10,6 @@
 
 namespace framework {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -65,21 +60,6 @@ std::optional<ByteRange> read_range(std::string_view item, std::uint64_t file_si
 
 }  // namespace
 
-std::string percent_decode(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-        hex_value(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
-}
-
 Result<std::string> path_from_local_file_url(std::string_view url) {
   if (!url.starts_with(local_file_url_prefix)) {
     return std::unexpected("not a local-file URL: " + std::string(url));
@@ -87,30 +67,6 @@ Result<std::string> path_from_local_file_url(std::string_view url) {
   std::string_view encoded = url.substr(local_file_url_prefix.size());
   encoded = encoded.substr(0, encoded.find_first_of("?#"));
   return percent_decode(encoded);
-}
-
-std::string content_type_for_path(std::string_view path) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> types{{
-      {"mp4", "video/mp4"},         {"m4v", "video/mp4"},        {"mov", "video/quicktime"},
-      {"webm", "video/webm"},       {"mkv", "video/x-matroska"}, {"ogv", "video/ogg"},
-      {"mp3", "audio/mpeg"},        {"m4a", "audio/mp4"},        {"wav", "audio/wav"},
-      {"ogg", "audio/ogg"},         {"png", "image/png"},        {"jpg", "image/jpeg"},
-      {"jpeg", "image/jpeg"},       {"gif", "image/gif"},        {"webp", "image/webp"},
-      {"svg", "image/svg+xml"},     {"bmp", "image/bmp"},        {"ico", "image/x-icon"},
-      {"json", "application/json"}, {"txt", "text/plain"},       {"csv", "text/csv"},
-      {"html", "text/html"},        {"pdf", "application/pdf"},  {"srt", "application/x-subrip"},
-  }};
-  std::size_t slash = path.rfind('/');
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return "application/octet-stream";
-  std::string extension(name.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (const auto& [known, type] : types) {
-    if (known == extension) return std::string(type);
-  }
-  return "application/octet-stream";
 }
 
 int status_for(RangeAnswer answer) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/core/content_types.h"
+#include "framework/core/percent_decoding.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,11 +21,6 @@ inline constexpr std::uint64_t max_range_length = 1'024'000;
 // The file path carried by an "asset://localhost/<percent-encoded path>" URL, decoded exactly
 // once (query and fragment dropped). A "%" not followed by two hex digits stays as it is.
 Result<std::string> path_from_local_file_url(std::string_view url);
-
-std::string percent_decode(std::string_view text);
-
-// The content type of a file, from its extension (letter case ignored).
-std::string content_type_for_path(std::string_view path);
 
 // First byte and number of bytes of one piece of a file.
 struct ByteRange {

@@ -5,14 +5,9 @@
 #include <string_view>
 
 #include "framework/core/embedded_assets.h"
+#include "framework/core/percent_decoding.h"
 
 namespace framework {
-
-// Decodes %XX escapes; bytes that do not form valid UTF-8 afterwards become U+FFFD.
-std::string percent_decode_lossy(std::string_view text);
-
-// The content type of an asset by its key's extension ("text/html" for pages).
-std::string content_type_for_key(std::string_view key);
 
 struct PageAnswer {
   const EmbeddedAsset* asset;

@@ -80,7 +80,9 @@ const cases: Case[] = [
     windows: [{ label: "main", visible: false }, { label: "video-window-1" }],
     close: "video-window-1",
     expectExit: false,
-    after: async (k) => waitFor("video window gone", async () => !(await exists(k, "video-window-1"))),
+    after: async (k) => {
+      await waitFor("video window gone", async () => !(await exists(k, "video-window-1")));
+    },
   },
   {
     name: "the last visible workstation window ends the program",

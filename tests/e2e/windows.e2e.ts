@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { Korvi } from "./harness/korvi";
+import { Korvi, type ScriptArgument } from "./harness/korvi";
 import { run, waitFor } from "./harness/processes";
 
 interface Rect {
@@ -10,7 +10,7 @@ interface Rect {
 }
 
 // Calls a window operation of the page in the window `label`, as that page's own code would.
-function callWindows<T = unknown>(korvi: Korvi, label: string, name: string, ...args: unknown[]): Promise<T> {
+function callWindows<T = unknown>(korvi: Korvi, label: string, name: string, ...args: ScriptArgument[]): Promise<T> {
   return korvi.evaluate<T>(
     label,
     `const [name, ...rest] = arguments;

@@ -6,6 +6,8 @@ import WebDriver from "webdriver";
 import { freePort, run, startProcess, waitFor, type RunningProcess } from "./processes";
 
 type Session = Awaited<ReturnType<typeof WebDriver.newSession>>;
+// What a script run in a page may be given.
+export type ScriptArgument = string | number | boolean | object | null | undefined;
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
 export const korviBinary = process.env.KORVI_BINARY ?? path.join(repository, "build", "korvi");
@@ -113,14 +115,14 @@ export class Korvi {
   }
 
   // Runs a script in the page of the window with this label.
-  async inWindow<T>(label: string, script: string, ...args: unknown[]): Promise<T> {
+  async inWindow<T>(label: string, script: string, ...args: ScriptArgument[]): Promise<T> {
     const handle = await this.waitForWindow(label);
     await this.driverSession.switchToWindow(handle);
     return (await this.driverSession.executeScript(script, args)) as T;
   }
 
   // Runs an async function body in the page: `arguments[0..]` are the args; return a value or a promise.
-  async evaluate<T>(label: string, body: string, ...args: unknown[]): Promise<T> {
+  async evaluate<T>(label: string, body: string, ...args: ScriptArgument[]): Promise<T> {
     const handle = await this.waitForWindow(label);
     await this.driverSession.switchToWindow(handle);
     const wrapped = `const done = arguments[arguments.length - 1];

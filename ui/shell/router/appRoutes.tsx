@@ -1,0 +1,47 @@
+import { createBrowserRouter, Navigate, type RouteObject } from "react-router-dom";
+import { MainLayout } from "../layout/MainLayout";
+import { SettingsPage } from "../settings/SettingsPage";
+import { SupportPage } from "../support/SupportPage";
+import { LegacyDashboardBuilderRedirect, LegacyProjectRedirect } from "./LegacyRedirects";
+
+// Paths of earlier versions; each redirect replaces the history entry it was reached by.
+const legacyRoutes: RouteObject[] = [
+  { path: "/projects", element: <Navigate to="/korvi/projects" replace /> },
+  { path: "/projects/new", element: <Navigate to="/korvi/projects/new" replace /> },
+  { path: "/projects/workspace", element: <Navigate to="/korvi/projects/workspace" replace /> },
+  { path: "/projects/:projectId", element: <LegacyProjectRedirect /> },
+  { path: "/presentations", element: <Navigate to="/korvi/presentations" replace /> },
+  { path: "/workflows", element: <Navigate to="/korvi/workflows" replace /> },
+  { path: "/dashboard-builder", element: <LegacyDashboardBuilderRedirect /> },
+  { path: "/settings", element: <Navigate to="/korvi/settings" replace /> },
+  { path: "/support", element: <Navigate to="/korvi/support" replace /> },
+];
+
+// Every window loads this one table and shows the route of its own URL path; there is no
+// catch-all, so an unknown path shows the router's error screen.
+export const appRoutes: RouteObject[] = [
+  {
+    path: "/korvi",
+    element: <MainLayout />,
+    children: [
+      { path: "settings", element: <SettingsPage /> },
+      { path: "support", element: <SupportPage /> },
+    ],
+  },
+  ...legacyRoutes,
+];
+
+// The router's later behaviour now, so that it does not warn in every window's console.
+export const appRouterFuture = {
+  v7_fetcherPersist: true,
+  v7_normalizeFormMethod: true,
+  v7_partialHydration: true,
+  v7_relativeSplatPath: true,
+  v7_skipActionErrorRevalidation: true,
+} as const;
+
+export const appRouterProviderFuture = { v7_startTransition: true } as const;
+
+export function createAppRouter() {
+  return createBrowserRouter(appRoutes, { future: appRouterFuture });
+}
