@@ -79,6 +79,15 @@ describe("launcher reactions", () => {
     expect(log.filter((entry) => entry === "show")).toHaveLength(4);
   });
 
+  it("does not show a launcher that a launch hid while its sizing ran", async () => {
+    const { ops, log, finishNext } = operations();
+    const reactions = createLauncherReactions(ops);
+    reactions.statusChanged("ready");
+    reactions.dropPendingShow();
+    await finishNext();
+    expect(log).toEqual(["workspace start", "workspace end"]);
+  });
+
   it("shows the window after a failed sizing", async () => {
     const { ops, log, finishNext } = operations();
     createLauncherReactions(ops).statusChanged("error");

@@ -9,6 +9,8 @@ export interface LauncherWindowOperations {
 
 export interface LauncherReactions {
   statusChanged(status: LauncherStatus): void;
+  // A launch hides the launcher; a sizing still running must not show it again.
+  dropPendingShow(): void;
 }
 
 // What the launcher does to its window as its status moves. Each new status sizes the window and
@@ -32,6 +34,9 @@ export function createLauncherReactions(operations: LauncherWindowOperations): L
       const turnedNotReady = !isLauncherReady(status) && !notReady;
       notReady = !isLauncherReady(status);
       if (turnedNotReady) void operations.isolate().catch(() => undefined);
+    },
+    dropPendingShow() {
+      run += 1;
     },
   };
 }

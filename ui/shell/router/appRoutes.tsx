@@ -1,4 +1,5 @@
 import { createBrowserRouter, Navigate, type RouteObject } from "react-router-dom";
+import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
@@ -20,6 +21,7 @@ const legacyRoutes: RouteObject[] = [
 // Every window loads this one table and shows the route of its own URL path; there is no
 // catch-all, so an unknown path shows the router's error screen.
 export const appRoutes: RouteObject[] = [
+  { path: "/", element: <LauncherPage /> },
   {
     path: "/korvi",
     element: <MainLayout />,
