@@ -4,9 +4,10 @@ import { waitFor } from "./harness/processes";
 
 // Real windows under a window manager; the user's close is Alt+F4.
 
+// The windows show a path without a page of its own: the launcher page at "/" would act on them.
 async function open(korvi: Korvi, label: string, visible = true): Promise<void> {
   await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
-    options: { label, url: "/", title: label, width: 400, height: 300, visible },
+    options: { label, url: "/close-rules", title: label, width: 400, height: 300, visible },
   });
   await korvi.waitForWindow(label);
   if (visible) await korvi.xWindowId(label);
@@ -110,14 +111,13 @@ describe("window close rules", () => {
   for (const c of cases) {
     it(c.name, async () => {
       await Korvi.with({}, async (korvi) => {
+        // The launcher page has shown its window; a launch would hide it.
+        if (!c.launcherVisible) await korvi.invoke("launcher", "plugin:window|hide", { label: "launcher" });
         for (const w of c.windows) {
           await open(korvi, w.label, w.visible ?? true);
           if (w.minimized) await korvi.invoke("launcher", "plugin:window|minimize", { label: w.label });
         }
-        if (c.launcherVisible) {
-          await korvi.invoke("launcher", "plugin:window|show", { label: "launcher" });
-          await korvi.xWindowId("launcher");
-        }
+        if (c.launcherVisible) await korvi.xWindowId("launcher");
         if (c.byPage) {
           // When the close ends the program, the answer may never come back.
           const closing = korvi.invoke("launcher", "plugin:window|close", { label: c.close });

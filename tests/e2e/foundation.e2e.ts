@@ -5,19 +5,16 @@ import { Korvi } from "./harness/korvi";
 import { run } from "./harness/processes";
 
 describe("start-up", () => {
-  it("creates the hidden launcher with its size, title and minimum size", async () => {
+  // The launcher page sizes the hidden window and only then shows it: launcher.e2e.ts checks that
+  // it first appears at its page's size.
+  it("creates the launcher with its title", async () => {
     await Korvi.with({}, async (korvi) => {
-      const launcher = await korvi.inWindow<{ title: string; width: number; height: number }>(
-        "launcher",
-        "return { title: document.title, width: innerWidth, height: innerHeight }",
-      );
-      expect(launcher).toEqual({ title: "Korvi", width: 620, height: 560 });
+      const launcher = await korvi.inWindow<{ title: string }>("launcher", "return { title: document.title }");
+      expect(launcher).toEqual({ title: "Korvi" });
       // The SQL preload made the folder and an empty database before any window existed.
       const database = path.join(korvi.dataFolder, "korvi.db");
       expect(fs.statSync(database).size).toBe(0);
       expect(await korvi.invoke("launcher", "plugin:window|title", { label: "launcher" })).toBe("ZANTROVE");
-      const id = await korvi.xWindowId("launcher", 1000).catch(() => undefined);
-      expect(id, "a hidden window is not mapped").toBeUndefined();
     });
   });
 

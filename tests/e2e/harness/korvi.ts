@@ -65,7 +65,9 @@ export class Korvi {
         20_000,
         250,
       );
-      return new Korvi(home, program, driver, session, options.home === undefined);
+      const korvi = new Korvi(home, program, driver, session, options.home === undefined);
+      await korvi.launcherSettled();
+      return korvi;
     } catch (error) {
       await driver?.stop();
       await program.stop();
@@ -83,6 +85,19 @@ export class Korvi {
     } finally {
       await korvi.stop();
     }
+  }
+
+  // The launcher page hides main and closes every other window while it checks the database, then
+  // sizes and shows its window: tests begin once it has done so.
+  async launcherSettled(): Promise<void> {
+    await waitFor("the launcher page past its database check", async () => {
+      const status = await this.evaluate<string | null>(
+        "launcher",
+        "const launcher = window.__korviAutomation && window.__korviAutomation.registry.launcher; return launcher ? launcher.status() : null;",
+      );
+      return status !== null && status !== "checking";
+    });
+    await this.evaluate("launcher", "await window.__korviAutomation.registry.launcher.settled(); return null;");
   }
 
   private get driverSession(): Session {

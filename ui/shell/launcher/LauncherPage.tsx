@@ -65,8 +65,8 @@ export function LauncherPage() {
   }, [copy]);
 
   useEffect(() => {
-    registerForAutomation("launcher", { status: () => stateRef.current.status });
-  }, []);
+    registerForAutomation("launcher", { status: () => stateRef.current.status, settled: () => reactions.settled() });
+  }, [reactions]);
 
   const onLanguageChange = (next: Language) => {
     setLanguage(next);

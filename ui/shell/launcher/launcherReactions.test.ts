@@ -37,15 +37,24 @@ function operations() {
 }
 
 describe("launcher reactions", () => {
-  it("shows the launcher only after the sizing of the newest status", async () => {
+  it("shows the launcher after a sizing only while the newest status wants that size", async () => {
     const { ops, log, finishNext } = operations();
     const reactions = createLauncherReactions(ops);
     reactions.statusChanged("checking");
-    // The preflight answers before the first sizing has finished: the loading screen never shows.
+    // A fast check: ready takes the size that checking already set, so checking's run shows it.
     reactions.statusChanged("ready");
     await finishNext();
     await finishNext();
-    expect(log).toEqual(["isolate", "workspace start", "workspace end", "workspace start", "workspace end", "show"]);
+    expect(log).toEqual(["isolate", "workspace start", "workspace end", "show", "workspace start", "workspace end", "show"]);
+
+    const damaged = operations();
+    const other = createLauncherReactions(damaged.ops);
+    other.statusChanged("checking");
+    // A damaged file: the window is first shown at the compact size of recovery.
+    other.statusChanged("recovery");
+    await damaged.finishNext();
+    await damaged.finishNext();
+    expect(damaged.log).toEqual(["isolate", "workspace start", "workspace end", "compact start", "compact end", "show"]);
   });
 
   it("sizes compact for recovery and error, shows after each, and isolates once while not ready", async () => {
