@@ -112,6 +112,15 @@ async function launchFromTile(korvi: Korvi): Promise<void> {
   );
 }
 
+function toolsOnlyPath(): string {
+  const bin = fs.mkdtempSync(path.join(os.tmpdir(), "korvi-e2e-bin-"));
+  for (const tool of ["xdotool", "xprop"]) {
+    const found = (process.env.PATH ?? "").split(":").map((dir) => path.join(dir, tool)).find((file) => fs.existsSync(file));
+    if (found) fs.symlinkSync(found, path.join(bin, tool));
+  }
+  return bin;
+}
+
 function dataFolderOf(home: string): string {
   return path.join(home, ".local", "share", "com.quenlow.korvi");
 }
@@ -169,9 +178,16 @@ describe("launcher", () => {
         await korvi.invoke("launcher", "create_database_backup", { reason: "manual" });
       });
       fs.writeFileSync(path.join(dataFolderOf(home), "korvi.db"), garbage);
+      const opened = path.join(home, "opened-folders.txt");
+      const bin = path.join(home, "bin");
+      fs.mkdirSync(bin);
+      fs.writeFileSync(path.join(bin, "xdg-open"), `#!/bin/sh\necho "$1" >> "${opened}"\n`, { mode: 0o755 });
 
-      await Korvi.with({ home }, async (korvi) => {
+      await Korvi.with({ home, env: { PATH: `${bin}:${process.env.PATH}` } }, async (korvi) => {
         await waitForLauncher(korvi, "recovery", compactSize);
+        await clickIn(korvi, "launcher", ".database-recovery-panel__button");
+        await waitFor("the backup folder opened", () => fs.existsSync(opened));
+        expect(fs.readFileSync(opened, "utf8")).toBe(`${path.join(korvi.dataFolder, "backups")}\n`);
         const preserved = fs.readdirSync(korvi.dataFolder).filter((name) => name.startsWith("korvi.db.corrupt-"));
         expect(preserved).toHaveLength(1);
         expect(fs.readFileSync(path.join(korvi.dataFolder, preserved[0])).equals(garbage)).toBe(true);
@@ -200,8 +216,11 @@ describe("launcher", () => {
   });
 
   it("shows the recovery panel without a restore when no backup is safe, and the error screen when the check fails", async () => {
+    const tools = toolsOnlyPath();
     await Korvi.with(
       {
+        // A PATH without a file explorer (only the tools the harness runs): no folder can be opened.
+        env: { PATH: tools },
         prepareHome: (home) => {
           fs.mkdirSync(dataFolderOf(home), { recursive: true });
           fs.writeFileSync(path.join(dataFolderOf(home), "korvi.db"), "garbage, not a database file at all");
@@ -211,9 +230,13 @@ describe("launcher", () => {
         await waitForLauncher(korvi, "recovery", compactSize);
         expect(await textOf(korvi, "launcher", ".busy-button")).toBe("");
         expect(await textOf(korvi, "launcher", ".database-recovery-panel__backup")).toBe("No safe backup was found.");
+        await clickIn(korvi, "launcher", ".database-recovery-panel__button");
+        await waitFor("the folder failure", async () =>
+          (await textOf(korvi, "launcher", ".database-recovery-panel__notice")) === "Local data storage is not available right now.",
+        );
         await korvi.screenshot("launcher", path.join(shots, "recovery-no-backup-en.png"));
       },
-    );
+    ).finally(() => fs.rmSync(tools, { recursive: true, force: true }));
 
     // A file where the backup folder belongs makes the check itself fail.
     await Korvi.with(
