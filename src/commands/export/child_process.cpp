@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <system_error>
 #include <utility>
 
@@ -54,6 +55,29 @@ framework::Result<Pipe> make_pipe() {
   if (::pipe2(fds, O_CLOEXEC) != 0) return std::unexpected(system_message(errno));
   return Pipe{FileDescriptor(fds[0]), FileDescriptor(fds[1])};
 }
+
+// FFmpeg starts with an empty signal mask and default SIGPIPE, whatever the calling thread had.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ::posix_spawnattr_init(&attributes_);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    ::posix_spawnattr_setsigmask(&attributes_, &none);
+    ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  posix_spawnattr_t* get() { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
 
 class SpawnActions {
  public:
@@ -126,6 +150,7 @@ framework::Result<ProcessOutput> run_process(const std::string& program, const s
   if (!err) return std::unexpected(std::move(err.error()));
 
   SpawnActions actions;
+  SpawnAttributes attributes;
   ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   ::posix_spawn_file_actions_adddup2(actions.get(), out->write_end.get(), STDOUT_FILENO);
   ::posix_spawn_file_actions_adddup2(actions.get(), err->write_end.get(), STDERR_FILENO);
@@ -137,7 +162,7 @@ framework::Result<ProcessOutput> run_process(const std::string& program, const s
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  if (int error = ::posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ); error != 0) {
+  if (int error = ::posix_spawnp(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), environ); error != 0) {
     return std::unexpected(system_message(error));
   }
   ChildProcess child(pid);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <csignal>
 
 #include "src/commands/export/child_process.h"
 
@@ -42,4 +45,17 @@ TEST(ChildProcess, AProgramThatCannotStartIsAnError) {
   auto folder = ex::run_process("/", {});
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error(), "Permission denied");
+}
+
+TEST(ChildProcess, StartsWithNoSignalsBlocked) {
+  // Worker threads may block signals; FFmpeg must still be stoppable as usual.
+  sigset_t blocked, previous;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  sigaddset(&blocked, SIGINT);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &previous), 0);
+  auto status = ex::run_process("grep", {"SigBlk", "/proc/self/status"});
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->standard_output, "SigBlk:\t0000000000000000\n");
 }
