@@ -36,10 +36,29 @@ Fixture& fixture() {
     fs::create_directories(made.out);
     fs::create_directories(made.work);
     // A 100 s 720p game stand-in with sound, like a phone recording.
-    auto made_source = ex::run_process(
-        "ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=30:duration=100", "-f",
-                   "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=100", "-c:v", "libx264", "-preset",
-                   "ultrafast", "-g", "60", "-c:a", "aac", "-ac", "2", made.source.string()});
+    auto made_source =
+        ex::run_process("ffmpeg", {"-v",
+                                   "error",
+                                   "-y",
+                                   "-f",
+                                   "lavfi",
+                                   "-i",
+                                   "testsrc2=size=1280x720:rate=30:duration=100",
+                                   "-f",
+                                   "lavfi",
+                                   "-i",
+                                   "sine=frequency=440:sample_rate=48000:duration=100",
+                                   "-c:v",
+                                   "libx264",
+                                   "-preset",
+                                   "ultrafast",
+                                   "-g",
+                                   "60",
+                                   "-c:a",
+                                   "aac",
+                                   "-ac",
+                                   "2",
+                                   made.source.string()});
     if (!made_source || !made_source->succeeded()) std::cerr << "could not make the source video\n";
     return made;
   }();
@@ -52,8 +71,8 @@ void run_or_fail(benchmark::State& state, const ex::CommandLine& arguments) {
 }
 
 ex::ClipListSegment clip_at(double start, double seconds, int n) {
-  return ex::ClipListSegment{fixture().source.string(), start, start + seconds, "Clip " + std::to_string(n),
-                             "Transition defence, weak side help"};
+  return ex::ClipListSegment{fixture().source.string(), start, start + seconds,
+                             "Clip " + std::to_string(n), "Transition defence, weak side help"};
 }
 
 std::vector<ex::ClipListSegment> ten_clips() {
@@ -65,8 +84,9 @@ std::vector<ex::ClipListSegment> ten_clips() {
 void BM_SingleClipCommand(benchmark::State& state) {
   const auto clip = clip_at(35, 30, 0);
   for (auto _ : state) {
-    auto result = ex::export_single_clip({clip.source_path, fixture().out.string(), "Single", clip.clip_start_seconds,
-                                          clip.clip_end_seconds, clip.clip_name, clip.notes, std::nullopt});
+    auto result = ex::export_single_clip({clip.source_path, fixture().out.string(), "Single",
+                                          clip.clip_start_seconds, clip.clip_end_seconds,
+                                          clip.clip_name, clip.notes, std::nullopt});
     if (!result) state.SkipWithError(result.error().c_str());
   }
 }
@@ -75,8 +95,14 @@ void BM_SingleClipDirect(benchmark::State& state) {
   const auto clip = clip_at(35, 30, 0);
   const auto settings = ex::default_export_settings();
   auto overlay = ex::render_text_overlay(fixture().work, 0, clip.clip_name, clip.notes, settings);
-  const ex::ClipCommand command{clip.source_path, clip.clip_start_seconds, 30, clip.clip_name, clip.notes, settings,
-                                overlay->string(), ex::ClipAudio::source_streams,
+  const ex::ClipCommand command{clip.source_path,
+                                clip.clip_start_seconds,
+                                30,
+                                clip.clip_name,
+                                clip.notes,
+                                settings,
+                                overlay->string(),
+                                ex::ClipAudio::source_streams,
                                 (fixture().work / "single.mp4").string()};
   for (auto _ : state) run_or_fail(state, ex::clip_command_line(command));
 }
@@ -95,16 +121,18 @@ void BM_ListDirect(benchmark::State& state) {
   std::vector<ex::CommandLine> lines;
   std::string list;
   for (std::size_t n = 0; n < clips.size(); ++n) {
-    auto overlay = ex::render_text_overlay(fixture().work, n, clips[n].clip_name, clips[n].notes, settings);
+    auto overlay =
+        ex::render_text_overlay(fixture().work, n, clips[n].clip_name, clips[n].notes, settings);
     const fs::path segment = fixture().work / ("segment_" + std::to_string(n) + ".mp4");
-    lines.push_back(ex::clip_command_line({clips[n].source_path, clips[n].clip_start_seconds, 10, clips[n].clip_name,
-                                           clips[n].notes, settings, overlay->string(),
-                                           ex::ClipAudio::normalized_source, segment.string()}));
+    lines.push_back(ex::clip_command_line(
+        {clips[n].source_path, clips[n].clip_start_seconds, 10, clips[n].clip_name, clips[n].notes,
+         settings, overlay->string(), ex::ClipAudio::normalized_source, segment.string()}));
     list += ex::concat_list_line(segment);
   }
   const fs::path list_path = fixture().work / "concat.txt";
   std::ofstream(list_path) << list;
-  lines.push_back(ex::concat_command_line(list_path.string(), (fixture().work / "list.mp4").string(),
+  lines.push_back(ex::concat_command_line(list_path.string(),
+                                          (fixture().work / "list.mp4").string(),
                                           ex::ConcatAudio::follow_timestamps));
   for (auto _ : state) {
     for (const auto& line : lines) run_or_fail(state, line);
@@ -125,16 +153,24 @@ void BM_Ffprobe(benchmark::State& state) {
 void BM_RenderOverlay(benchmark::State& state) {
   const auto settings = ex::default_export_settings();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ex::render_text_overlay(fixture().work, 0, "Clip 0", "Transition defence, weak side help", settings));
+    benchmark::DoNotOptimize(ex::render_text_overlay(
+        fixture().work, 0, "Clip 0", "Transition defence, weak side help", settings));
   }
 }
 
-double fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+double fastest(const std::vector<double>& runs) {
+  return *std::min_element(runs.begin(), runs.end());
+}
 
 // Repetitions are interleaved (see main) and their fastest is reported, so that other work on the
 // machine slows command and direct runs alike and shows least in the figures.
-#define KORVI_EXPORT_RUN(name) \
-  BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)->ComputeStatistics("min", fastest)
+#define KORVI_EXPORT_RUN(name)        \
+  BENCHMARK(name)                     \
+      ->Unit(benchmark::kMillisecond) \
+      ->UseRealTime()                 \
+      ->Iterations(1)                 \
+      ->Repetitions(3)                \
+      ->ComputeStatistics("min", fastest)
 KORVI_EXPORT_RUN(BM_SingleClipCommand);
 KORVI_EXPORT_RUN(BM_SingleClipDirect);
 KORVI_EXPORT_RUN(BM_ListCommand);

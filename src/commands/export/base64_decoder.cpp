@@ -13,7 +13,8 @@ constexpr char kPad = '=';
 constexpr std::array<std::uint8_t, 256> make_table() {
   std::array<std::uint8_t, 256> table{};
   for (auto& entry : table) entry = kInvalid;
-  constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  constexpr std::string_view alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (std::size_t k = 0; k < alphabet.size(); ++k) {
     table[static_cast<unsigned char>(alphabet[k])] = static_cast<std::uint8_t>(k);
   }
@@ -21,7 +22,9 @@ constexpr std::array<std::uint8_t, 256> make_table() {
 }
 constexpr std::array<std::uint8_t, 256> kTable = make_table();
 
-std::uint8_t symbol_at(std::string_view text, std::size_t at) { return static_cast<std::uint8_t>(text[at]); }
+std::uint8_t symbol_at(std::string_view text, std::size_t at) {
+  return static_cast<std::uint8_t>(text[at]);
+}
 
 std::string invalid_symbol(std::uint8_t byte, std::size_t offset) {
   return "Invalid symbol " + std::to_string(byte) + ", offset " + std::to_string(offset) + ".";
@@ -34,7 +37,8 @@ framework::Result<std::vector<std::uint8_t>> decode_base64(std::string_view text
   // A stray last byte such as a line feed is reported as itself rather than as a length problem.
   if (remainder == 1) {
     const std::uint8_t last = symbol_at(text, text.size() - 1);
-    if (last != kPad && kTable[last] == kInvalid) return std::unexpected(invalid_symbol(last, text.size() - 1));
+    if (last != kPad && kTable[last] == kInvalid)
+      return std::unexpected(invalid_symbol(last, text.size() - 1));
   }
   // Every quad but the last is complete and unpadded; the last may carry padding.
   const std::size_t body = text.size() - remainder - (remainder == 0 && !text.empty() ? 4 : 0);
@@ -75,9 +79,11 @@ framework::Result<std::vector<std::uint8_t>> decode_base64(std::string_view text
   if (!text.empty() && morsel_count < 2) {
     return std::unexpected("Invalid input length: " + std::to_string(body + morsel_count));
   }
-  if ((padding_count + morsel_count) % 4 != 0) return std::unexpected(std::string("Invalid padding"));
+  if ((padding_count + morsel_count) % 4 != 0)
+    return std::unexpected(std::string("Invalid padding"));
 
-  const std::uint32_t value = (std::uint32_t{morsels[0]} << 26) | (std::uint32_t{morsels[1]} << 20) |
+  const std::uint32_t value = (std::uint32_t{morsels[0]} << 26) |
+                              (std::uint32_t{morsels[1]} << 20) |
                               (std::uint32_t{morsels[2]} << 14) | (std::uint32_t{morsels[3]} << 8);
   const std::size_t tail_bytes = morsel_count * 6 / 8;
   // Bits beyond the decoded bytes must be zero, or the text was not written by an encoder.
@@ -86,7 +92,8 @@ framework::Result<std::vector<std::uint8_t>> decode_base64(std::string_view text
     return std::unexpected("Invalid last symbol " + std::to_string(last_symbol) + ", offset " +
                            std::to_string(body + morsel_count - 1) + ".");
   }
-  for (std::size_t k = 0; k < tail_bytes; ++k) bytes.push_back(static_cast<std::uint8_t>(value >> (24 - 8 * k)));
+  for (std::size_t k = 0; k < tail_bytes; ++k)
+    bytes.push_back(static_cast<std::uint8_t>(value >> (24 - 8 * k)));
   return bytes;
 }
 

@@ -17,7 +17,9 @@ namespace korvi::export_video {
 
 namespace {
 
-std::string system_message(int error) { return std::generic_category().message(error); }
+std::string system_message(int error) {
+  return std::generic_category().message(error);
+}
 
 class FileDescriptor {
  public:
@@ -143,7 +145,8 @@ void drain(FileDescriptor& out, FileDescriptor& err, std::string& out_text, std:
 
 }  // namespace
 
-framework::Result<ProcessOutput> run_process(const std::string& program, const std::vector<std::string>& arguments) {
+framework::Result<ProcessOutput> run_process(const std::string& program,
+                                             const std::vector<std::string>& arguments) {
   auto out = make_pipe();
   if (!out) return std::unexpected(std::move(out.error()));
   auto err = make_pipe();
@@ -162,7 +165,9 @@ framework::Result<ProcessOutput> run_process(const std::string& program, const s
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  if (int error = ::posix_spawnp(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), environ); error != 0) {
+  if (int error = ::posix_spawnp(&pid, program.c_str(), actions.get(), attributes.get(),
+                                 argv.data(), environ);
+      error != 0) {
     return std::unexpected(system_message(error));
   }
   ChildProcess child(pid);

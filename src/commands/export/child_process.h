@@ -18,6 +18,7 @@ struct ProcessOutput {
 // Starts the program (a path, or a name looked up on PATH) with the arguments, each passed as one
 // argument and no shell in between; standard input reads nothing; both output streams are captured
 // whole; waits for the end. The error is the system's reason when the program could not start.
-framework::Result<ProcessOutput> run_process(const std::string& program, const std::vector<std::string>& arguments);
+framework::Result<ProcessOutput> run_process(const std::string& program,
+                                             const std::vector<std::string>& arguments);
 
 }  // namespace korvi::export_video

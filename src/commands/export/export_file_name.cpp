@@ -24,7 +24,8 @@ std::string sanitize_export_file_name(std::string_view name) {
 std::string export_file_name(std::string_view output_name) {
   std::string name = trim_unicode_whitespace(sanitize_export_file_name(output_name));
   const std::size_t first = name.find_first_not_of('.');
-  name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of('.') - first + 1);
+  name = first == std::string::npos ? std::string()
+                                    : name.substr(first, name.find_last_not_of('.') - first + 1);
   if (name.empty()) name = "clip";
   std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : name;
   for (char& c : tail) {

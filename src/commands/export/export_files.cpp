@@ -10,11 +10,14 @@ namespace korvi::export_video {
 
 namespace {
 
-std::string system_message(int error) { return std::generic_category().message(error); }
+std::string system_message(int error) {
+  return std::generic_category().message(error);
+}
 
 }  // namespace
 
-std::expected<void, WriteFailure> write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+std::expected<void, WriteFailure> write_whole_file(const std::filesystem::path& path,
+                                                   std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return std::unexpected(WriteFailure{WriteStep::create, system_message(errno)});
   std::size_t done = 0;
@@ -28,7 +31,8 @@ std::expected<void, WriteFailure> write_whole_file(const std::filesystem::path& 
     }
     done += static_cast<std::size_t>(wrote);
   }
-  if (::close(fd) != 0) return std::unexpected(WriteFailure{WriteStep::write, system_message(errno)});
+  if (::close(fd) != 0)
+    return std::unexpected(WriteFailure{WriteStep::write, system_message(errno)});
   return {};
 }
 

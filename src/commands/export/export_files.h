@@ -15,6 +15,7 @@ struct WriteFailure {
 };
 
 // Creates (or empties) the file and writes the bytes whole; tells which step failed and why.
-std::expected<void, WriteFailure> write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+std::expected<void, WriteFailure> write_whole_file(const std::filesystem::path& path,
+                                                   std::string_view bytes);
 
 }  // namespace korvi::export_video

@@ -27,7 +27,9 @@ constexpr std::string_view kExportFolderMissing = "Export folder is missing.";
 constexpr std::string_view kClipBoundariesInvalid = "Clip boundaries are invalid.";
 constexpr std::string_view kTitleCardImageInvalid = "Title card image data URL is invalid.";
 
-std::unexpected<std::string> failure(std::string_view text) { return std::unexpected(std::string(text)); }
+std::unexpected<std::string> failure(std::string_view text) {
+  return std::unexpected(std::string(text));
+}
 
 Result<std::string> find_ffmpeg() {
   auto program = ffmpeg_candidates();
@@ -44,7 +46,8 @@ Result<void> check_source_file(const std::string& source_path) {
   return {};
 }
 
-Result<void> check_not_replacing(const std::string& output_path, const std::vector<std::string>& sources) {
+Result<void> check_not_replacing(const std::string& output_path,
+                                 const std::vector<std::string>& sources) {
   if (auto source = source_replaced_by(output_path, sources)) {
     return failure("The export file would replace its source video: " + output_path);
   }
@@ -57,8 +60,8 @@ Result<ExportTempFolder> make_temp_folder(std::string_view prefix) {
   return folder;
 }
 
-Result<void> run_ffmpeg(const std::string& ffmpeg, const CommandLine& arguments, std::string_view start_prefix,
-                        std::string_view failure_text) {
+Result<void> run_ffmpeg(const std::string& ffmpeg, const CommandLine& arguments,
+                        std::string_view start_prefix, std::string_view failure_text) {
   auto run = run_process(ffmpeg, arguments);
   if (!run) return failure(std::string(start_prefix) + run.error());
   if (!run->succeeded()) return failure(ffmpeg_failure_message(failure_text, run->standard_error));
@@ -66,7 +69,8 @@ Result<void> run_ffmpeg(const std::string& ffmpeg, const CommandLine& arguments,
 }
 
 Result<ExportResponse> place_output(PendingOutput& pending, const std::string& output_path) {
-  if (auto moved = pending.commit(); !moved) return failure("Could not move the export file into place: " + moved.error());
+  if (auto moved = pending.commit(); !moved)
+    return failure("Could not move the export file into place: " + moved.error());
   return ExportResponse{output_path};
 }
 
@@ -95,7 +99,9 @@ class SegmentedExport {
                         overlay ? std::optional<std::string>(overlay->string()) : std::nullopt,
                         *audio,
                         segment.string()};
-    if (auto run = run_ffmpeg(ffmpeg_, clip_command_line(command), "Could not run FFmpeg: ", failure_text); !run) {
+    if (auto run =
+            run_ffmpeg(ffmpeg_, clip_command_line(command), "Could not run FFmpeg: ", failure_text);
+        !run) {
       return run;
     }
     segments_.push_back(segment);
@@ -112,14 +118,15 @@ class SegmentedExport {
     if (!image) return failure("Could not decode title card PNG: " + image.error());
     // FFmpeg picks the input format by content, so only a PNG may reach it as the card.
     if (!has_png_signature(*image)) return failure(kTitleCardImageInvalid);
-    const std::filesystem::path image_path = folder_.file(numbered_file_name("title_card_", n, ".png"));
+    const std::filesystem::path image_path =
+        folder_.file(numbered_file_name("title_card_", n, ".png"));
     const std::string_view bytes(reinterpret_cast<const char*>(image->data()), image->size());
     if (auto written = write_whole_file(image_path, bytes); !written) {
       return failure("Could not write title card PNG: " + written.error().cause);
     }
     const std::filesystem::path segment = folder_.file(numbered_file_name("segment_", n, ".mp4"));
-    const CommandLine command =
-        title_card_command_line(image_path.string(), card.duration_seconds, settings_, segment.string());
+    const CommandLine command = title_card_command_line(image_path.string(), card.duration_seconds,
+                                                        settings_, segment.string());
     if (auto run = run_ffmpeg(ffmpeg_, command, "Could not run FFmpeg for title card: ",
                               "FFmpeg failed while exporting a title card.");
         !run) {
@@ -139,7 +146,8 @@ class SegmentedExport {
                                          : "Could not create FFmpeg concat list: ") +
                      written.error().cause);
     }
-    const ConcatAudio audio = settings_.export_audio ? ConcatAudio::follow_timestamps : ConcatAudio::copy;
+    const ConcatAudio audio =
+        settings_.export_audio ? ConcatAudio::follow_timestamps : ConcatAudio::copy;
     return run_ffmpeg(ffmpeg_, concat_command_line(list_path.string(), output.string(), audio),
                       "Could not run FFmpeg concat: ", failure_text);
   }
@@ -164,7 +172,8 @@ class SegmentedExport {
 std::vector<std::string> clip_sources(const std::vector<PresentationTimelineSegment>& timeline) {
   std::vector<std::string> sources;
   for (const auto& item : timeline) {
-    if (const auto* clip = std::get_if<ClipListSegment>(&item)) sources.push_back(clip->source_path);
+    if (const auto* clip = std::get_if<ClipListSegment>(&item))
+      sources.push_back(clip->source_path);
   }
   return sources;
 }
@@ -177,11 +186,13 @@ Result<ExportResponse> export_single_clip(const SingleClipExport& request) {
   if (!clip_boundaries_are_valid(request.clip_start_seconds, request.clip_end_seconds)) {
     return failure(kClipBoundariesInvalid);
   }
-  if (auto found = check_source_file(request.source_path); !found) return std::unexpected(std::move(found.error()));
+  if (auto found = check_source_file(request.source_path); !found)
+    return std::unexpected(std::move(found.error()));
   auto ffmpeg = find_ffmpeg();
   if (!ffmpeg) return std::unexpected(std::move(ffmpeg.error()));
 
-  const std::string output_path = export_output_path(request.output_dir, export_file_name(request.output_name));
+  const std::string output_path =
+      export_output_path(request.output_dir, export_file_name(request.output_name));
   const VideoExportSettings settings = request.settings.value_or(default_export_settings());
   const std::string clip_name = request.clip_name.value_or("");
   const std::string notes = request.notes.value_or("");
@@ -202,13 +213,14 @@ Result<ExportResponse> export_single_clip(const SingleClipExport& request) {
                       overlay ? std::optional<std::string>(overlay->string()) : std::nullopt,
                       ClipAudio::source_streams,
                       pending.path().string()};
-  auto run = run_ffmpeg(*ffmpeg, clip_command_line(command), "Could not run FFmpeg: ",
-                        "FFmpeg failed while exporting the clip.");
+  auto run = run_ffmpeg(*ffmpeg, clip_command_line(command),
+                        "Could not run FFmpeg: ", "FFmpeg failed while exporting the clip.");
   if (!run) return std::unexpected(std::move(run.error()));
   return place_output(pending, output_path);
 }
 
-Result<ExportResponse> export_selected_list(const std::string& output_dir, const std::string& output_name,
+Result<ExportResponse> export_selected_list(const std::string& output_dir,
+                                            const std::string& output_name,
                                             const std::vector<ClipListSegment>& clips,
                                             const std::optional<VideoExportSettings>& settings) {
   if (is_blank(output_dir)) return failure(kExportFolderMissing);
@@ -219,26 +231,32 @@ Result<ExportResponse> export_selected_list(const std::string& output_dir, const
   const std::string output_path = export_output_path(output_dir, export_file_name(output_name));
   std::vector<std::string> sources;
   for (const auto& clip : clips) sources.push_back(clip.source_path);
-  if (auto safe = check_not_replacing(output_path, sources); !safe) return std::unexpected(std::move(safe.error()));
+  if (auto safe = check_not_replacing(output_path, sources); !safe)
+    return std::unexpected(std::move(safe.error()));
   auto folder = make_temp_folder("korvi-selected-list-export-");
   if (!folder) return std::unexpected(std::move(folder.error()));
 
-  SegmentedExport job(std::move(*ffmpeg), settings.value_or(default_export_settings()), std::move(*folder));
+  SegmentedExport job(std::move(*ffmpeg), settings.value_or(default_export_settings()),
+                      std::move(*folder));
   for (std::size_t n = 0; n < clips.size(); ++n) {
-    if (auto added = job.add_clip(n, clips[n], "FFmpeg failed while exporting a list clip."); !added) {
+    if (auto added = job.add_clip(n, clips[n], "FFmpeg failed while exporting a list clip.");
+        !added) {
       return std::unexpected(std::move(added.error()));
     }
   }
   PendingOutput pending(output_path);
-  if (auto joined = job.join(pending.path(), "FFmpeg failed while concatenating the selected list."); !joined) {
+  if (auto joined =
+          job.join(pending.path(), "FFmpeg failed while concatenating the selected list.");
+      !joined) {
     return std::unexpected(std::move(joined.error()));
   }
   return place_output(pending, output_path);
 }
 
-Result<ExportResponse> export_presentation_timeline(const std::string& output_dir, const std::string& output_name,
-                                                    const std::vector<PresentationTimelineSegment>& timeline,
-                                                    const std::optional<VideoExportSettings>& settings) {
+Result<ExportResponse> export_presentation_timeline(
+    const std::string& output_dir, const std::string& output_name,
+    const std::vector<PresentationTimelineSegment>& timeline,
+    const std::optional<VideoExportSettings>& settings) {
   if (is_blank(output_dir)) return failure(kExportFolderMissing);
   if (timeline.empty()) return failure("Presentation timeline has no exportable items.");
   auto ffmpeg = find_ffmpeg();
@@ -251,7 +269,8 @@ Result<ExportResponse> export_presentation_timeline(const std::string& output_di
   auto folder = make_temp_folder("korvi-presentation-timeline-export-");
   if (!folder) return std::unexpected(std::move(folder.error()));
 
-  SegmentedExport job(std::move(*ffmpeg), settings.value_or(default_export_settings()), std::move(*folder));
+  SegmentedExport job(std::move(*ffmpeg), settings.value_or(default_export_settings()),
+                      std::move(*folder));
   for (std::size_t n = 0; n < timeline.size(); ++n) {
     const auto* clip = std::get_if<ClipListSegment>(&timeline[n]);
     auto added = clip ? job.add_clip(n, *clip, "FFmpeg failed while exporting a timeline clip.")
@@ -259,7 +278,9 @@ Result<ExportResponse> export_presentation_timeline(const std::string& output_di
     if (!added) return std::unexpected(std::move(added.error()));
   }
   PendingOutput pending(output_path);
-  if (auto joined = job.join(pending.path(), "FFmpeg failed while concatenating the presentation timeline."); !joined) {
+  if (auto joined =
+          job.join(pending.path(), "FFmpeg failed while concatenating the presentation timeline.");
+      !joined) {
     return std::unexpected(std::move(joined.error()));
   }
   return place_output(pending, output_path);

@@ -23,13 +23,15 @@ struct SingleClipExport {
 Result<ExportResponse> export_single_clip(const SingleClipExport& request);
 
 // Every clip encoded as a segment, then the segments joined into one file.
-Result<ExportResponse> export_selected_list(const std::string& output_dir, const std::string& output_name,
+Result<ExportResponse> export_selected_list(const std::string& output_dir,
+                                            const std::string& output_name,
                                             const std::vector<ClipListSegment>& clips,
                                             const std::optional<VideoExportSettings>& settings);
 
 // Clips and title cards encoded as segments in playing order, then joined into one file.
-Result<ExportResponse> export_presentation_timeline(const std::string& output_dir, const std::string& output_name,
-                                                    const std::vector<PresentationTimelineSegment>& timeline,
-                                                    const std::optional<VideoExportSettings>& settings);
+Result<ExportResponse> export_presentation_timeline(
+    const std::string& output_dir, const std::string& output_name,
+    const std::vector<PresentationTimelineSegment>& timeline,
+    const std::optional<VideoExportSettings>& settings);
 
 }  // namespace korvi::export_video

@@ -30,12 +30,14 @@ std::filesystem::path fresh_sibling(const std::filesystem::path& output) {
   static std::atomic<unsigned> counter{0};
   constexpr std::size_t kLongestName = 255;
   for (;;) {
-    const std::string unique = std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".mp4";
+    const std::string unique =
+        std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".mp4";
     std::string name = "." + output.filename().string() + ".partial-" + unique;
     if (name.size() > kLongestName) name = ".korvi-export.partial-" + unique;
     std::filesystem::path candidate = output.parent_path() / name;
     std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) return candidate;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+      return candidate;
   }
 }
 

@@ -10,16 +10,20 @@ constexpr RecordField kClipFields[] = {{"sourcePath", true},
                                        {"clipName", true},
                                        {"notes", true}};
 constexpr RecordShape kClipListSegmentShape{"struct ClipListSegment", kClipFields};
-constexpr RecordShape kClipVariantShape{"struct variant PresentationTimelineSegment::Clip", kClipFields,
-                                        ArrayOverflow::elements_in_sequence};
+constexpr RecordShape kClipVariantShape{"struct variant PresentationTimelineSegment::Clip",
+                                        kClipFields, ArrayOverflow::elements_in_sequence};
 
-constexpr RecordField kTitleCardFields[] = {{"id", true}, {"durationSeconds", true}, {"imageDataUrl", true}};
-constexpr RecordShape kTitleCardVariantShape{"struct variant PresentationTimelineSegment::TitleCard",
-                                             kTitleCardFields, ArrayOverflow::elements_in_sequence};
+constexpr RecordField kTitleCardFields[] = {
+    {"id", true}, {"durationSeconds", true}, {"imageDataUrl", true}};
+constexpr RecordShape kTitleCardVariantShape{
+    "struct variant PresentationTimelineSegment::TitleCard", kTitleCardFields,
+    ArrayOverflow::elements_in_sequence};
 
 constexpr RecordField kSettingsFields[] = {
-    {"resolution", true}, {"maintainOriginalResolution", true}, {"quality", true}, {"fps", true},
-    {"exportAudio", true}, {"showClipName", true},             {"showNotes", true}, {"textPosition", true}};
+    {"resolution", true},  {"maintainOriginalResolution", true},
+    {"quality", true},     {"fps", true},
+    {"exportAudio", true}, {"showClipName", true},
+    {"showNotes", true},   {"textPosition", true}};
 constexpr RecordShape kSettingsShape{"struct VideoExportSettings", kSettingsFields};
 
 constexpr std::string_view kTimelineName = "internally tagged enum PresentationTimelineSegment";
@@ -28,11 +32,16 @@ Result<ClipListSegment> read_clip(const Value& value, const RecordShape& shape) 
   ClipListSegment clip;
   auto read = read_record(value, shape, [&](std::size_t index, const Value& field) -> Result<void> {
     switch (index) {
-      case 0: return assign(clip.source_path, read_text(field));
-      case 1: return assign(clip.clip_start_seconds, read_real(field));
-      case 2: return assign(clip.clip_end_seconds, read_real(field));
-      case 3: return assign(clip.clip_name, read_text(field));
-      default: return assign(clip.notes, read_text(field));
+      case 0:
+        return assign(clip.source_path, read_text(field));
+      case 1:
+        return assign(clip.clip_start_seconds, read_real(field));
+      case 2:
+        return assign(clip.clip_end_seconds, read_real(field));
+      case 3:
+        return assign(clip.clip_name, read_text(field));
+      default:
+        return assign(clip.notes, read_text(field));
     }
   });
   if (!read) return std::unexpected(std::move(read.error()));
@@ -41,13 +50,17 @@ Result<ClipListSegment> read_clip(const Value& value, const RecordShape& shape) 
 
 Result<TitleCardSegment> read_title_card(const Value& value) {
   TitleCardSegment card;
-  auto read = read_record(value, kTitleCardVariantShape, [&](std::size_t index, const Value& field) -> Result<void> {
-    switch (index) {
-      case 0: return assign(card.id, read_text(field));
-      case 1: return assign(card.duration_seconds, read_real(field));
-      default: return assign(card.image_data_url, read_text(field));
-    }
-  });
+  auto read = read_record(value, kTitleCardVariantShape,
+                          [&](std::size_t index, const Value& field) -> Result<void> {
+                            switch (index) {
+                              case 0:
+                                return assign(card.id, read_text(field));
+                              case 1:
+                                return assign(card.duration_seconds, read_real(field));
+                              default:
+                                return assign(card.image_data_url, read_text(field));
+                            }
+                          });
   if (!read) return std::unexpected(std::move(read.error()));
   return card;
 }
@@ -58,7 +71,8 @@ Result<TimelineVariant> read_discriminator(const Value& value) {
   if (!value.is_string()) return std::unexpected(invalid_type(value, "variant identifier"));
   if (value.as_string() == "clip") return TimelineVariant::clip;
   if (value.as_string() == "titleCard") return TimelineVariant::title_card;
-  return std::unexpected("unknown variant `" + value.as_string() + "`, expected `clip` or `titleCard`");
+  return std::unexpected("unknown variant `" + value.as_string() +
+                         "`, expected `clip` or `titleCard`");
 }
 
 Result<PresentationTimelineSegment> read_variant(TimelineVariant variant, const Value& fields) {
@@ -104,34 +118,46 @@ Result<PresentationTimelineSegment> deserialize_presentation_timeline_segment(co
     if (items.empty()) return std::unexpected("missing field `type`");
     auto discriminator = read_discriminator(items.front());
     if (!discriminator) return std::unexpected(std::move(discriminator.error()));
-    return read_variant(*discriminator, Value(framework::json::Array(items.begin() + 1, items.end())));
+    return read_variant(*discriminator,
+                        Value(framework::json::Array(items.begin() + 1, items.end())));
   }
   return std::unexpected(invalid_type(value, kTimelineName));
 }
 
-Result<std::vector<PresentationTimelineSegment>> deserialize_presentation_timeline(const Value& value) {
+Result<std::vector<PresentationTimelineSegment>> deserialize_presentation_timeline(
+    const Value& value) {
   return read_list<PresentationTimelineSegment>(value, deserialize_presentation_timeline_segment);
 }
 
 Result<VideoExportSettings> deserialize_video_export_settings(const Value& value) {
   VideoExportSettings settings;
-  auto read = read_record(value, kSettingsShape, [&](std::size_t index, const Value& field) -> Result<void> {
-    switch (index) {
-      case 0: return assign(settings.resolution, read_text(field));
-      case 1: return assign(settings.maintain_original_resolution, read_boolean(field));
-      case 2: return assign(settings.quality, read_text(field));
-      case 3: return assign(settings.fps, read_text(field));
-      case 4: return assign(settings.export_audio, read_boolean(field));
-      case 5: return assign(settings.show_clip_name, read_boolean(field));
-      case 6: return assign(settings.show_notes, read_boolean(field));
-      default: return assign(settings.text_position, read_text(field));
-    }
-  });
+  auto read = read_record(
+      value, kSettingsShape, [&](std::size_t index, const Value& field) -> Result<void> {
+        switch (index) {
+          case 0:
+            return assign(settings.resolution, read_text(field));
+          case 1:
+            return assign(settings.maintain_original_resolution, read_boolean(field));
+          case 2:
+            return assign(settings.quality, read_text(field));
+          case 3:
+            return assign(settings.fps, read_text(field));
+          case 4:
+            return assign(settings.export_audio, read_boolean(field));
+          case 5:
+            return assign(settings.show_clip_name, read_boolean(field));
+          case 6:
+            return assign(settings.show_notes, read_boolean(field));
+          default:
+            return assign(settings.text_position, read_text(field));
+        }
+      });
   if (!read) return std::unexpected(std::move(read.error()));
   return settings;
 }
 
-Result<std::optional<VideoExportSettings>> deserialize_optional_video_export_settings(const Value& value) {
+Result<std::optional<VideoExportSettings>> deserialize_optional_video_export_settings(
+    const Value& value) {
   if (value.is_null()) return std::optional<VideoExportSettings>();
   auto settings = deserialize_video_export_settings(value);
   if (!settings) return std::unexpected(std::move(settings.error()));

@@ -38,10 +38,12 @@ struct ExportResponse {
 Result<ClipListSegment> deserialize_clip_list_segment(const Value& value);
 Result<std::vector<ClipListSegment>> deserialize_clip_list_segment_list(const Value& value);
 Result<PresentationTimelineSegment> deserialize_presentation_timeline_segment(const Value& value);
-Result<std::vector<PresentationTimelineSegment>> deserialize_presentation_timeline(const Value& value);
+Result<std::vector<PresentationTimelineSegment>> deserialize_presentation_timeline(
+    const Value& value);
 Result<VideoExportSettings> deserialize_video_export_settings(const Value& value);
 // JSON null gives no settings; anything else must be a complete record.
-Result<std::optional<VideoExportSettings>> deserialize_optional_video_export_settings(const Value& value);
+Result<std::optional<VideoExportSettings>> deserialize_optional_video_export_settings(
+    const Value& value);
 
 // {"outputPath":"..."}
 Value serialize_export_response(const ExportResponse& response);

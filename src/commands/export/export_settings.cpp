@@ -56,7 +56,8 @@ std::vector<std::string> build_video_filters(const VideoExportSettings& settings
     filters.push_back("scale=" + w + ":" + h + ":force_original_aspect_ratio=decrease");
     filters.push_back("pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2:color=black");
   }
-  if (auto fps = parse_unsigned_32(settings.fps); fps && *fps > 0) filters.push_back("fps=" + settings.fps);
+  if (auto fps = parse_unsigned_32(settings.fps); fps && *fps > 0)
+    filters.push_back("fps=" + settings.fps);
   return filters;
 }
 
@@ -66,6 +67,8 @@ std::string constant_rate_factor(std::string_view quality) {
   return "20";
 }
 
-std::string overlay_y(std::string_view text_position) { return text_position == "top" ? "0" : "H-h"; }
+std::string overlay_y(std::string_view text_position) {
+  return text_position == "top" ? "0" : "H-h";
+}
 
 }  // namespace korvi::export_video

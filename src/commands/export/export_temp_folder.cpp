@@ -33,15 +33,18 @@ framework::Result<ExportTempFolder> ExportTempFolder::create_in(const std::files
   if (error) return std::unexpected(error.message());
   std::filesystem::create_directories(base, error);
   if (error) return std::unexpected(error.message());
-  std::string name = (base / (std::string(prefix) + milliseconds_since_epoch() + "-XXXXXX")).string();
+  std::string name =
+      (base / (std::string(prefix) + milliseconds_since_epoch() + "-XXXXXX")).string();
   std::vector<char> writable(name.begin(), name.end());
   writable.push_back('\0');
   // mkdtemp creates a new folder with mode 0700 and never reuses an existing one.
-  if (::mkdtemp(writable.data()) == nullptr) return std::unexpected(std::generic_category().message(errno));
+  if (::mkdtemp(writable.data()) == nullptr)
+    return std::unexpected(std::generic_category().message(errno));
   return ExportTempFolder(std::filesystem::path(writable.data()));
 }
 
-ExportTempFolder::ExportTempFolder(ExportTempFolder&& other) noexcept : path_(std::move(other.path_)) {
+ExportTempFolder::ExportTempFolder(ExportTempFolder&& other) noexcept
+    : path_(std::move(other.path_)) {
   other.path_.clear();
 }
 
@@ -54,7 +57,9 @@ ExportTempFolder& ExportTempFolder::operator=(ExportTempFolder&& other) noexcept
   return *this;
 }
 
-ExportTempFolder::~ExportTempFolder() { remove(); }
+ExportTempFolder::~ExportTempFolder() {
+  remove();
+}
 
 void ExportTempFolder::remove() {
   if (path_.empty()) return;

@@ -14,7 +14,8 @@ class ExportTempFolder {
   // alone, so that nobody else can have planted files or links in it. The error is the system's.
   static framework::Result<ExportTempFolder> create(std::string_view prefix);
   // The same inside a given folder (created with its parents when missing).
-  static framework::Result<ExportTempFolder> create_in(const std::filesystem::path& parent, std::string_view prefix);
+  static framework::Result<ExportTempFolder> create_in(const std::filesystem::path& parent,
+                                                       std::string_view prefix);
 
   ExportTempFolder(ExportTempFolder&& other) noexcept;
   ExportTempFolder& operator=(ExportTempFolder&& other) noexcept;

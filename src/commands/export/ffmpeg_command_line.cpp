@@ -37,7 +37,8 @@ void append_silence_input(CommandLine& command, const std::string& duration) {
 
 std::string seconds_text(double seconds) {
   char buffer[400];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 3);
+  auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 3);
   if (error != std::errc()) return "0.000";
   return std::string(buffer, end);
 }
@@ -54,10 +55,12 @@ void append_encode_arguments(CommandLine& command, const ClipCommand& clip) {
   if (clip.overlay_path) {
     append(command, {"-loop", "1", "-i", *clip.overlay_path});
     const std::string overlay_input = silence ? "[2:v]" : "[1:v]";
-    const std::string overlay = "overlay=0:" + overlay_y(settings.text_position) + ":format=auto:shortest=1[v]";
+    const std::string overlay =
+        "overlay=0:" + overlay_y(settings.text_position) + ":format=auto:shortest=1[v]";
     command.push_back("-filter_complex");
-    command.push_back(filters.empty() ? "[0:v]" + overlay_input + overlay
-                                      : "[0:v]" + joined(filters) + "[base];[base]" + overlay_input + overlay);
+    command.push_back(filters.empty()
+                          ? "[0:v]" + overlay_input + overlay
+                          : "[0:v]" + joined(filters) + "[base];[base]" + overlay_input + overlay);
     append(command, {"-map", "[v]"});
     if (audio) append(command, {"-map", audio_map});
     append(command, {"-t", seconds_text(clip.duration_seconds)});
@@ -74,16 +77,20 @@ void append_encode_arguments(CommandLine& command, const ClipCommand& clip) {
   } else {
     append(command, {"-an"});
   }
-  if (const std::string name = trim_unicode_whitespace(clip.clip_name); settings.show_clip_name && !name.empty()) {
+  if (const std::string name = trim_unicode_whitespace(clip.clip_name);
+      settings.show_clip_name && !name.empty()) {
     append(command, {"-metadata", "title=" + name});
   }
-  if (const std::string notes = trim_unicode_whitespace(clip.notes); settings.show_notes && !notes.empty()) {
+  if (const std::string notes = trim_unicode_whitespace(clip.notes);
+      settings.show_notes && !notes.empty()) {
     append(command, {"-metadata", "comment=" + notes});
   }
   append(command, {"-movflags", "+faststart"});
 }
 
-CommandLine probe_command_line() { return {"-version"}; }
+CommandLine probe_command_line() {
+  return {"-version"};
+}
 
 CommandLine clip_command_line(const ClipCommand& clip) {
   const std::string duration = seconds_text(clip.duration_seconds);
@@ -99,14 +106,16 @@ CommandLine clip_command_line(const ClipCommand& clip) {
 }
 
 CommandLine title_card_command_line(std::string_view image_path, double duration_seconds,
-                                    const VideoExportSettings& settings, std::string_view segment_path) {
+                                    const VideoExportSettings& settings,
+                                    std::string_view segment_path) {
   const std::string duration = seconds_text(duration_seconds);
   const bool audio = settings.export_audio;
   CommandLine command{"-y", "-loop", "1", "-i", std::string(image_path)};
   if (audio) append_silence_input(command, duration);
   append(command, {"-t", duration, "-map", "0:v:0"});
   if (audio) append(command, {"-map", "1:a:0"});
-  if (const auto filters = build_video_filters(settings); !filters.empty()) append(command, {"-vf", joined(filters)});
+  if (const auto filters = build_video_filters(settings); !filters.empty())
+    append(command, {"-vf", joined(filters)});
   append_video_codec(command, settings);
   if (audio) {
     append(command, {"-c:a", "aac", "-b:a", "192k"});
@@ -117,21 +126,22 @@ CommandLine title_card_command_line(std::string_view image_path, double duration
   return command;
 }
 
-CommandLine concat_command_line(std::string_view list_path, std::string_view output_path, ConcatAudio audio) {
+CommandLine concat_command_line(std::string_view list_path, std::string_view output_path,
+                                ConcatAudio audio) {
   CommandLine command{"-y", "-f", "concat", "-safe", "0", "-i", std::string(list_path)};
   if (audio == ConcatAudio::copy) {
     append(command, {"-c", "copy"});
   } else {
-    append(command, {"-c:v", "copy", "-af", "aresample=async=1:min_hard_comp=0.001:first_pts=0", "-c:a", "aac",
-                     "-b:a", "192k", "-ar", "48000", "-ac", "2"});
+    append(command, {"-c:v", "copy", "-af", "aresample=async=1:min_hard_comp=0.001:first_pts=0",
+                     "-c:a", "aac", "-b:a", "192k", "-ar", "48000", "-ac", "2"});
   }
   append(command, {"-movflags", "+faststart", output_path});
   return command;
 }
 
 CommandLine audio_streams_probe_command_line(std::string_view source_path) {
-  return {"-v", "error", "-select_streams", "a", "-show_entries", "stream=index", "-of", "csv=p=0",
-          "-i", std::string(source_path)};
+  return {"-v",           "error", "-select_streams", "a",  "-show_entries",
+          "stream=index", "-of",   "csv=p=0",         "-i", std::string(source_path)};
 }
 
 std::string concat_list_line(const std::filesystem::path& segment_path) {
@@ -152,6 +162,8 @@ std::string ffmpeg_failure_message(std::string_view fixed_text, std::string_view
   return message.empty() ? std::string(fixed_text) : message;
 }
 
-std::string ffmpeg_run_error_message(std::string_view cause) { return "Could not run FFmpeg: " + std::string(cause); }
+std::string ffmpeg_run_error_message(std::string_view cause) {
+  return "Could not run FFmpeg: " + std::string(cause);
+}
 
 }  // namespace korvi::export_video

@@ -44,7 +44,8 @@ void append_encode_arguments(CommandLine& command, const ClipCommand& clip);
 CommandLine probe_command_line();
 CommandLine clip_command_line(const ClipCommand& clip);
 CommandLine title_card_command_line(std::string_view image_path, double duration_seconds,
-                                    const VideoExportSettings& settings, std::string_view segment_path);
+                                    const VideoExportSettings& settings,
+                                    std::string_view segment_path);
 
 enum class ConcatAudio {
   // No sound, or sound whose timing needs no care: every stream copied.
@@ -53,7 +54,8 @@ enum class ConcatAudio {
   // by segment would keep every segment's encoder priming and padding and let the sound drift.
   follow_timestamps,
 };
-CommandLine concat_command_line(std::string_view list_path, std::string_view output_path, ConcatAudio audio);
+CommandLine concat_command_line(std::string_view list_path, std::string_view output_path,
+                                ConcatAudio audio);
 
 // ffprobe's arguments that list the audio streams of a file, one line each.
 CommandLine audio_streams_probe_command_line(std::string_view source_path);

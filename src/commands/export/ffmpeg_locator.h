@@ -8,7 +8,8 @@ namespace korvi::export_video {
 
 // The programs to try, in order: FFMPEG_PATH's value exactly when it is not blank, then "ffmpeg"
 // and "ffmpeg.exe".
-std::vector<std::string> ffmpeg_candidate_list(const std::optional<std::string>& ffmpeg_path_variable);
+std::vector<std::string> ffmpeg_candidate_list(
+    const std::optional<std::string>& ffmpeg_path_variable);
 
 // The first candidate that starts and exits with 0 for "-version".
 std::optional<std::string> find_working_ffmpeg(const std::vector<std::string>& candidates);

@@ -33,7 +33,8 @@ namespace {
 std::optional<std::vector<FT_Byte>> read_file(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
-  std::vector<FT_Byte> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<FT_Byte> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
   if (file.bad()) return std::nullopt;
   return bytes;
 }
@@ -46,12 +47,13 @@ std::optional<OverlayFont> OverlayFont::load(const std::filesystem::path& path) 
   auto face = std::make_unique<Face>();
   face->bytes = std::move(*bytes);
   if (FT_Init_FreeType(&face->library) != 0) return std::nullopt;
-  if (FT_New_Memory_Face(face->library, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0,
-                         &face->face) != 0) {
+  if (FT_New_Memory_Face(face->library, face->bytes.data(),
+                         static_cast<FT_Long>(face->bytes.size()), 0, &face->face) != 0) {
     return std::nullopt;
   }
   // Only scalable outline fonts with a usable vertical extent can be drawn at any pixel size.
-  if (!FT_IS_SCALABLE(face->face) || face->face->ascender - face->face->descender <= 0) return std::nullopt;
+  if (!FT_IS_SCALABLE(face->face) || face->face->ascender - face->face->descender <= 0)
+    return std::nullopt;
   FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
   return OverlayFont(std::move(face));
 }
@@ -65,7 +67,9 @@ float OverlayFont::scale(float pixel_size) const {
   return pixel_size / static_cast<float>(face_->face->ascender - face_->face->descender);
 }
 
-float OverlayFont::ascender() const { return static_cast<float>(face_->face->ascender); }
+float OverlayFont::ascender() const {
+  return static_cast<float>(face_->face->ascender);
+}
 
 float OverlayFont::advance(char32_t character) const {
   const FT_UInt glyph = FT_Get_Char_Index(face_->face, character);
@@ -81,15 +85,16 @@ float OverlayFont::measure(std::string_view utf8_text, float pixel_size) const {
   return std::ceil(width);
 }
 
-void OverlayFont::draw_line(std::string_view utf8_text, float pixel_size, float pen_x, float baseline_y,
-                            const CoverageSink& sink) const {
+void OverlayFont::draw_line(std::string_view utf8_text, float pixel_size, float pen_x,
+                            float baseline_y, const CoverageSink& sink) const {
   const float scale_factor = scale(pixel_size);
   FT_Face face = face_->face;
   std::vector<unsigned char> coverage;
   for (char32_t c : decode_utf8(utf8_text)) {
     const FT_UInt glyph = FT_Get_Char_Index(face, c);
     const float advance_pixels = advance(c) * scale_factor;
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) !=
+            0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0) {
       pen_x += advance_pixels;
       continue;
@@ -126,7 +131,8 @@ void OverlayFont::draw_line(std::string_view utf8_text, float pixel_size, float 
         for (long row = 0; row < rows; ++row) {
           for (long column = 0; column < width; ++column) {
             const unsigned char value = coverage[static_cast<std::size_t>(row * width + column)];
-            if (value != 0) sink(left + column, canvas_top + row, static_cast<float>(value) / 255.0f);
+            if (value != 0)
+              sink(left + column, canvas_top + row, static_cast<float>(value) / 255.0f);
           }
         }
       }

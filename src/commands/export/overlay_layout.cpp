@@ -7,7 +7,8 @@
 
 namespace korvi::export_video {
 
-OverlayTexts overlay_texts(std::string_view clip_name, std::string_view notes, const VideoExportSettings& settings) {
+OverlayTexts overlay_texts(std::string_view clip_name, std::string_view notes,
+                           const VideoExportSettings& settings) {
   OverlayTexts texts;
   if (settings.show_clip_name) texts.clip_name = trim_unicode_whitespace(clip_name);
   if (settings.show_notes) texts.notes = trim_unicode_whitespace(notes);
@@ -23,13 +24,16 @@ std::uint32_t overlay_height(std::size_t line_count) {
   return static_cast<std::uint32_t>(std::clamp<std::size_t>(height, 76, 260));
 }
 
-float overlay_line_top(std::size_t k) { return 18.0f + 34.0f * static_cast<float>(k); }
+float overlay_line_top(std::size_t k) {
+  return 18.0f + 34.0f * static_cast<float>(k);
+}
 
 float notes_wrap_width(std::uint32_t canvas_width) {
   return std::max(static_cast<float>(canvas_width) - 64.0f, 1.0f);
 }
 
-std::vector<std::string> wrap_notes(std::string_view notes, float wrap_width, const TextMeasure& measure) {
+std::vector<std::string> wrap_notes(std::string_view notes, float wrap_width,
+                                    const TextMeasure& measure) {
   std::vector<std::string> lines;
   std::size_t begin = 0;
   while (begin < notes.size()) {
@@ -68,7 +72,9 @@ std::vector<OverlayTextLine> overlay_lines(const OverlayTexts& texts, std::uint3
 
 namespace {
 
-std::uint8_t channel(float value) { return static_cast<std::uint8_t>(std::clamp(std::round(value), 0.0f, 255.0f)); }
+std::uint8_t channel(float value) {
+  return static_cast<std::uint8_t>(std::clamp(std::round(value), 0.0f, 255.0f));
+}
 
 }  // namespace
 
@@ -79,7 +85,8 @@ Rgba blend_pixel(Rgba destination, Rgba colour, float coverage) {
   const float out_alpha = source_alpha + kept;
   if (out_alpha <= 0x1p-23f) return destination;
   auto mix = [&](std::uint8_t source, std::uint8_t target) {
-    return channel((static_cast<float>(source) / 255.0f * source_alpha + static_cast<float>(target) / 255.0f * kept) /
+    return channel((static_cast<float>(source) / 255.0f * source_alpha +
+                    static_cast<float>(target) / 255.0f * kept) /
                    out_alpha * 255.0f);
   };
   return Rgba{mix(colour.red, destination.red), mix(colour.green, destination.green),
@@ -100,10 +107,13 @@ void Canvas::set(std::uint32_t x, std::uint32_t y, Rgba colour) {
 }
 
 Canvas overlay_background(std::uint32_t width, std::uint32_t height) {
-  Canvas canvas{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  Canvas canvas{width, height,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
   for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < width; ++x) {
-      canvas.set(x, y, x < static_cast<std::uint32_t>(kOverlayAccentColumns) ? kOverlayAccent : kOverlayBackground);
+      canvas.set(x, y,
+                 x < static_cast<std::uint32_t>(kOverlayAccentColumns) ? kOverlayAccent
+                                                                       : kOverlayBackground);
     }
   }
   return canvas;

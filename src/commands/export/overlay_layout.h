@@ -43,7 +43,8 @@ struct OverlayTexts {
   std::string notes;
   bool empty() const { return clip_name.empty() && notes.empty(); }
 };
-OverlayTexts overlay_texts(std::string_view clip_name, std::string_view notes, const VideoExportSettings& settings);
+OverlayTexts overlay_texts(std::string_view clip_name, std::string_view notes,
+                           const VideoExportSettings& settings);
 
 // The resolution's width, at least 640.
 std::uint32_t overlay_width(const VideoExportSettings& settings);
@@ -58,7 +59,8 @@ using TextMeasure = std::function<float(std::string_view text)>;
 
 // Lines at the line feeds, words at white space, words packed greedily within the width; a word
 // wider than the width stands alone; blank lines disappear.
-std::vector<std::string> wrap_notes(std::string_view notes, float wrap_width, const TextMeasure& measure);
+std::vector<std::string> wrap_notes(std::string_view notes, float wrap_width,
+                                    const TextMeasure& measure);
 
 // The clip name at 30 px in the accent colour, then the wrapped notes at 24 px.
 std::vector<OverlayTextLine> overlay_lines(const OverlayTexts& texts, std::uint32_t canvas_width,

@@ -22,15 +22,18 @@ std::span<const std::filesystem::path> overlay_font_paths() {
   return paths;
 }
 
-std::optional<std::filesystem::path> render_text_overlay(const std::filesystem::path& folder, std::size_t n,
-                                                         std::string_view clip_name, std::string_view notes,
+std::optional<std::filesystem::path> render_text_overlay(const std::filesystem::path& folder,
+                                                         std::size_t n, std::string_view clip_name,
+                                                         std::string_view notes,
                                                          const VideoExportSettings& settings) {
-  return render_text_overlay_with_fonts(folder, n, clip_name, notes, settings, overlay_font_paths());
+  return render_text_overlay_with_fonts(folder, n, clip_name, notes, settings,
+                                        overlay_font_paths());
 }
 
 std::optional<std::filesystem::path> render_text_overlay_with_fonts(
-    const std::filesystem::path& folder, std::size_t n, std::string_view clip_name, std::string_view notes,
-    const VideoExportSettings& settings, std::span<const std::filesystem::path> fonts) {
+    const std::filesystem::path& folder, std::size_t n, std::string_view clip_name,
+    std::string_view notes, const VideoExportSettings& settings,
+    std::span<const std::filesystem::path> fonts) {
   const OverlayTexts texts = overlay_texts(clip_name, notes, settings);
   if (texts.empty()) return std::nullopt;
 
@@ -43,23 +46,27 @@ std::optional<std::filesystem::path> render_text_overlay_with_fonts(
 
   const std::uint32_t width = overlay_width(settings);
   if (width > kOverlayMostWidth) return std::nullopt;
-  const auto lines = overlay_lines(texts, width, [&](std::string_view text) { return font->measure(text, kNotesSize); });
+  const auto lines = overlay_lines(
+      texts, width, [&](std::string_view text) { return font->measure(text, kNotesSize); });
   const std::uint32_t height = overlay_height(lines.size());
   Canvas canvas = overlay_background(width, height);
 
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const OverlayTextLine& line = lines[k];
     const float baseline = overlay_line_top(k) + font->ascender() * font->scale(line.pixel_size);
-    font->draw_line(line.text, line.pixel_size, kOverlayPenX, baseline, [&](long x, long y, float coverage) {
-      if (x < 0 || y < 0 || x >= static_cast<long>(width) || y >= static_cast<long>(height)) return;
-      const auto px = static_cast<std::uint32_t>(x);
-      const auto py = static_cast<std::uint32_t>(y);
-      canvas.set(px, py, blend_pixel(canvas.at(px, py), line.colour, coverage));
-    });
+    font->draw_line(
+        line.text, line.pixel_size, kOverlayPenX, baseline, [&](long x, long y, float coverage) {
+          if (x < 0 || y < 0 || x >= static_cast<long>(width) || y >= static_cast<long>(height))
+            return;
+          const auto px = static_cast<std::uint32_t>(x);
+          const auto py = static_cast<std::uint32_t>(y);
+          canvas.set(px, py, blend_pixel(canvas.at(px, py), line.colour, coverage));
+        });
   }
 
   const std::filesystem::path path = folder / numbered_file_name("overlay_", n, ".png");
-  if (!write_rgba_png(path, RgbaImage{canvas.width, canvas.height, std::move(canvas.pixels)})) return std::nullopt;
+  if (!write_rgba_png(path, RgbaImage{canvas.width, canvas.height, std::move(canvas.pixels)}))
+    return std::nullopt;
   return path;
 }
 

@@ -44,7 +44,8 @@ std::pair<char32_t, std::size_t> decode_one(std::string_view bytes, std::size_t 
   for (std::size_t k = 1; k < length; ++k) {
     if (at + k >= bytes.size()) return {kReplacement, k};
     const auto next = static_cast<unsigned char>(bytes[at + k]);
-    const bool valid = k == 1 ? in_range(next, second_low, second_high) : in_range(next, 0x80, 0xBF);
+    const bool valid =
+        k == 1 ? in_range(next, second_low, second_high) : in_range(next, 0x80, 0xBF);
     if (!valid) return {kReplacement, k};
     value = (value << 6) | (next & 0x3F);
   }
@@ -89,7 +90,9 @@ std::string encode_utf8(std::u32string_view code_points) {
   return out;
 }
 
-std::string lossy_utf8(std::string_view bytes) { return encode_utf8(decode_utf8(bytes)); }
+std::string lossy_utf8(std::string_view bytes) {
+  return encode_utf8(decode_utf8(bytes));
+}
 
 std::string trim_unicode_whitespace(std::string_view text) {
   std::u32string code_points = decode_utf8(text);
@@ -100,7 +103,9 @@ std::string trim_unicode_whitespace(std::string_view text) {
   return encode_utf8(std::u32string_view(code_points).substr(begin, end - begin));
 }
 
-bool is_blank(std::string_view text) { return trim_unicode_whitespace(text).empty(); }
+bool is_blank(std::string_view text) {
+  return trim_unicode_whitespace(text).empty();
+}
 
 std::vector<std::string> split_words(std::string_view text) {
   std::vector<std::string> words;

@@ -6,7 +6,8 @@ namespace ex = korvi::export_video;
 
 TEST(Base64Decoder, DecodesStandardPaddedText) {
   const std::pair<const char*, std::string> cases[] = {
-      {"", ""}, {"QQ==", "A"}, {"QUI=", "AB"}, {"QUJD", "ABC"}, {"QUJDRA==", "ABCD"}, {"+/+/", "\xfb\xff\xbf"}};
+      {"", ""},        {"QQ==", "A"},        {"QUI=", "AB"},
+      {"QUJD", "ABC"}, {"QUJDRA==", "ABCD"}, {"+/+/", "\xfb\xff\xbf"}};
   for (const auto& [text, bytes] : cases) {
     auto decoded = ex::decode_base64(text);
     ASSERT_TRUE(decoded) << text << ": " << decoded.error();

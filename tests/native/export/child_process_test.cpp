@@ -28,7 +28,8 @@ TEST(ChildProcess, StandardInputIsClosedAndLargeOutputsDoNotBlock) {
   EXPECT_TRUE(cat->succeeded());
   EXPECT_EQ(cat->standard_output, "");
 
-  auto both = ex::run_process("sh", {"-c", "head -c 3000000 /dev/zero >&2; head -c 2000000 /dev/zero"});
+  auto both =
+      ex::run_process("sh", {"-c", "head -c 3000000 /dev/zero >&2; head -c 2000000 /dev/zero"});
   ASSERT_TRUE(both);
   EXPECT_EQ(both->standard_error.size(), 3000000u);
   EXPECT_EQ(both->standard_output.size(), 2000000u);

@@ -11,9 +11,12 @@ using namespace korvi::export_testing;
 
 namespace {
 
-Value parse(const std::string& text) { return *json::parse(text); }
+Value parse(const std::string& text) {
+  return *json::parse(text);
+}
 
-std::string rejection(korvi::testing::TestAppHandle& app, const std::string& name, const std::string& arguments) {
+std::string rejection(korvi::testing::TestAppHandle& app, const std::string& name,
+                      const std::string& arguments) {
   auto outcome = call_command(app, name, parse(arguments));
   EXPECT_TRUE(outcome) << name;
   if (!outcome) return "";
@@ -33,30 +36,43 @@ TEST(ExportCommands, ArgumentsAreReadInOrderBeforeAnyWork) {
     const char* error;
   };
   const Case cases[] = {
-      {"export_single_clip", R"({"outputDir":"/o","outputName":"n","clipStartSeconds":0,"clipEndSeconds":1})",
-       "invalid args `sourcePath` for command `export_single_clip`: command export_single_clip missing required key sourcePath"},
+      {"export_single_clip",
+       R"({"outputDir":"/o","outputName":"n","clipStartSeconds":0,"clipEndSeconds":1})",
+       "invalid args `sourcePath` for command `export_single_clip`: command export_single_clip "
+       "missing required key sourcePath"},
       {"export_single_clip", R"({"sourcePath":5})",
-       "invalid args `sourcePath` for command `export_single_clip`: invalid type: integer `5`, expected a string"},
+       "invalid args `sourcePath` for command `export_single_clip`: invalid type: integer `5`, "
+       "expected a string"},
       {"export_single_clip",
        R"({"sourcePath":"/v.mp4","outputDir":"/o","outputName":"n","clipStartSeconds":"5","clipEndSeconds":1})",
-       "invalid args `clipStartSeconds` for command `export_single_clip`: invalid type: string \"5\", expected f64"},
+       "invalid args `clipStartSeconds` for command `export_single_clip`: invalid type: string "
+       "\"5\", expected f64"},
       {"export_single_clip",
        R"({"sourcePath":"/v.mp4","outputDir":"/o","outputName":"n","clipStartSeconds":0,"clipEndSeconds":1,"notes":3})",
-       "invalid args `notes` for command `export_single_clip`: invalid type: integer `3`, expected a string"},
+       "invalid args `notes` for command `export_single_clip`: invalid type: integer `3`, expected "
+       "a string"},
       {"export_single_clip",
        R"({"sourcePath":"/v.mp4","outputDir":"/o","outputName":"n","clipStartSeconds":0,"clipEndSeconds":1,"settings":{}})",
        "invalid args `settings` for command `export_single_clip`: missing field `resolution`"},
       {"export_selected_list", R"({"outputDir":"/o","outputName":"n","clips":{}})",
-       "invalid args `clips` for command `export_selected_list`: invalid type: map, expected a sequence"},
+       "invalid args `clips` for command `export_selected_list`: invalid type: map, expected a "
+       "sequence"},
       {"export_selected_list", R"({"outputName":"n","clips":[]})",
-       "invalid args `outputDir` for command `export_selected_list`: command export_selected_list missing required key outputDir"},
-      {"export_presentation_timeline", R"({"outputDir":"/o","outputName":"n","timeline":[{"type":"title_card"}]})",
-       "invalid args `timeline` for command `export_presentation_timeline`: unknown variant `title_card`, expected `clip` or `titleCard`"},
-      {"export_presentation_timeline", R"({"outputDir":"/o","outputName":"n","timeline":[],"settings":{"resolution":"x"}})",
-       "invalid args `settings` for command `export_presentation_timeline`: missing field `maintainOriginalResolution`"},
-      {"export_selected_list", R"({"outputDir":"/o","outputName":"n","clips":[]})", "Selected list has no clips to export."},
+       "invalid args `outputDir` for command `export_selected_list`: command export_selected_list "
+       "missing required key outputDir"},
+      {"export_presentation_timeline",
+       R"({"outputDir":"/o","outputName":"n","timeline":[{"type":"title_card"}]})",
+       "invalid args `timeline` for command `export_presentation_timeline`: unknown variant "
+       "`title_card`, expected `clip` or `titleCard`"},
+      {"export_presentation_timeline",
+       R"({"outputDir":"/o","outputName":"n","timeline":[],"settings":{"resolution":"x"}})",
+       "invalid args `settings` for command `export_presentation_timeline`: missing field "
+       "`maintainOriginalResolution`"},
+      {"export_selected_list", R"({"outputDir":"/o","outputName":"n","clips":[]})",
+       "Selected list has no clips to export."},
   };
-  for (const Case& c : cases) EXPECT_EQ(rejection(app, c.command, c.arguments), c.error) << c.arguments;
+  for (const Case& c : cases)
+    EXPECT_EQ(rejection(app, c.command, c.arguments), c.error) << c.arguments;
   EXPECT_TRUE(folder_entries(scratch.path()).empty());
 }
 

@@ -28,12 +28,18 @@ class ExportFlows : public ::testing::Test {
     fs::create_directories(out_);
   }
 
-  void make_source(const std::string& name, const SourceClip& clip = {}) { make_clip(scratch_ / name, clip); }
+  void make_source(const std::string& name, const SourceClip& clip = {}) {
+    make_clip(scratch_ / name, clip);
+  }
   std::string source(const std::string& name) const { return (scratch_ / name).string(); }
   std::string out() const { return out_.string(); }
 
-  void expect_no_temp_folder() const { EXPECT_EQ(folder_entries(tmp_), std::vector<std::string>{}); }
-  void expect_output_files(const std::vector<std::string>& names) const { EXPECT_EQ(folder_entries(out_), names); }
+  void expect_no_temp_folder() const {
+    EXPECT_EQ(folder_entries(tmp_), std::vector<std::string>{});
+  }
+  void expect_output_files(const std::vector<std::string>& names) const {
+    EXPECT_EQ(folder_entries(out_), names);
+  }
 
   ScratchFolder scratch_;
   fs::path tmp_ = scratch_ / "tmp";
@@ -41,21 +47,23 @@ class ExportFlows : public ::testing::Test {
   ScopedVariable tmpdir_{"TMPDIR", tmp_.string()};
 };
 
-ex::ClipListSegment clip_of(const std::string& path, double start, double end, std::string name = "",
-                            std::string notes = "") {
+ex::ClipListSegment clip_of(const std::string& path, double start, double end,
+                            std::string name = "", std::string notes = "") {
   return ex::ClipListSegment{path, start, end, std::move(name), std::move(notes)};
 }
 
 std::string png_data_url(std::uint32_t width, std::uint32_t height, const fs::path& scratch_file) {
-  ex::RgbaImage image{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 200)};
+  ex::RgbaImage image{width, height,
+                      std::vector<std::uint8_t>(std::size_t{width} * height * 4, 200)};
   EXPECT_TRUE(ex::write_rgba_png(scratch_file, image));
   return "data:image/png;base64," + base64(read_bytes(scratch_file));
 }
 
 // The colour of one pixel of the frame shown at the given time.
 std::array<int, 3> frame_pixel(const fs::path& video, double at_seconds, int x, int y) {
-  auto frame = run("ffmpeg", {"-v", "error", "-ss", std::to_string(at_seconds), "-i", video.string(), "-frames:v",
-                              "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+  auto frame =
+      run("ffmpeg", {"-v", "error", "-ss", std::to_string(at_seconds), "-i", video.string(),
+                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
   const auto width = stream_of(video, "video")->width;
   const std::size_t offset = (static_cast<std::size_t>(y) * width + x) * 3;
   if (frame.standard_output.size() < offset + 3) return {-1, -1, -1};
@@ -67,8 +75,8 @@ std::array<int, 3> frame_pixel(const fs::path& video, double at_seconds, int x, 
 
 TEST_F(ExportFlows, SingleClipWithAndWithoutOverlay) {
   make_source("game.mp4");
-  auto with_band = ex::export_single_clip(
-      {source("game.mp4"), out(), "Game 1", 0.5, 1.5, "Fast break", "Good spacing", small_settings()});
+  auto with_band = ex::export_single_clip({source("game.mp4"), out(), "Game 1", 0.5, 1.5,
+                                           "Fast break", "Good spacing", small_settings()});
   ASSERT_TRUE(with_band) << with_band.error();
   EXPECT_EQ(with_band->output_path, out() + "/Game 1.mp4");
 
@@ -77,7 +85,8 @@ TEST_F(ExportFlows, SingleClipWithAndWithoutOverlay) {
   no_texts.show_notes = false;
   // A candidate that fails its probe is passed over.
   ScopedVariable ffmpeg_path("FFMPEG_PATH", "/bin/false");
-  auto plain = ex::export_single_clip({source("game.mp4"), out() + "/", "Plain", 0.5, 1.5, "Fast break", "", no_texts});
+  auto plain = ex::export_single_clip(
+      {source("game.mp4"), out() + "/", "Plain", 0.5, 1.5, "Fast break", "", no_texts});
   ASSERT_TRUE(plain) << plain.error();
   EXPECT_EQ(plain->output_path, out() + "/Plain.mp4");
 
@@ -118,11 +127,16 @@ TEST_F(ExportFlows, SingleClipChecksComeFirstAndLeaveNothing) {
       {game, out(), "x", -0.5, 2, "Clip boundaries are invalid."},
       // Regression: a length written as 0.000 gave an empty file reported as a success.
       {game, out(), "x", 1, 1.0004, "Clip boundaries are invalid."},
-      // Regression: anything but an existing file reached FFmpeg, which reads such names as protocols.
-      {source("missing.mp4"), out(), "x", 0, 1, "Source video file was not found: " + source("missing.mp4")},
-      {"concat:" + game + "|" + game, out(), "x", 0, 1, "Source video file was not found: concat:" + game + "|" + game},
-      {source("folder.mp4"), out(), "x", 0, 1, "Source video file was not found: " + source("folder.mp4")},
-      // Regression: FFmpeg only refuses an output spelled like its input, so these replaced the video.
+      // Regression: anything but an existing file reached FFmpeg, which reads such names as
+      // protocols.
+      {source("missing.mp4"), out(), "x", 0, 1,
+       "Source video file was not found: " + source("missing.mp4")},
+      {"concat:" + game + "|" + game, out(), "x", 0, 1,
+       "Source video file was not found: concat:" + game + "|" + game},
+      {source("folder.mp4"), out(), "x", 0, 1,
+       "Source video file was not found: " + source("folder.mp4")},
+      // Regression: FFmpeg only refuses an output spelled like its input, so these replaced the
+      // video.
       {game, video_folder + "/.", "game", 0, 1,
        "The export file would replace its source video: " + video_folder + "/./game.mp4"},
       {game, video_folder + "/../" + scratch_.path().filename().string(), "game.mp4", 0, 1,
@@ -131,7 +145,8 @@ TEST_F(ExportFlows, SingleClipChecksComeFirstAndLeaveNothing) {
   };
   const std::string before = read_bytes(game);
   for (const Case& c : cases) {
-    auto result = ex::export_single_clip({c.source, c.dir, c.name, c.start, c.end, std::nullopt, std::nullopt, std::nullopt});
+    auto result = ex::export_single_clip(
+        {c.source, c.dir, c.name, c.start, c.end, std::nullopt, std::nullopt, std::nullopt});
     ASSERT_FALSE(result) << c.error;
     EXPECT_EQ(result.error(), c.error);
     expect_no_temp_folder();
@@ -140,7 +155,8 @@ TEST_F(ExportFlows, SingleClipChecksComeFirstAndLeaveNothing) {
   expect_output_files({});
 
   fs::create_symlink(game, scratch_ / "link.mp4");
-  auto through_link = ex::export_single_clip({game, video_folder, "link", 0, 1, std::nullopt, std::nullopt, std::nullopt});
+  auto through_link = ex::export_single_clip(
+      {game, video_folder, "link", 0, 1, std::nullopt, std::nullopt, std::nullopt});
   ASSERT_FALSE(through_link);
   EXPECT_EQ(read_bytes(game), before);
 }
@@ -150,12 +166,16 @@ TEST_F(ExportFlows, NoWorkingFfmpegIsReportedBeforeAnyFolder) {
   fs::create_directory(scratch_ / "empty");
   ScopedVariable path("PATH", (scratch_ / "empty").string());
   ScopedVariable ffmpeg_path("FFMPEG_PATH", "/bin/false");
-  const std::string not_found = "FFmpeg was not found. Install ffmpeg or set FFMPEG_PATH to the ffmpeg binary.";
-  EXPECT_EQ(ex::export_single_clip({source("game.mp4"), out(), "x", 0, 1, std::nullopt, std::nullopt, std::nullopt})
+  const std::string not_found =
+      "FFmpeg was not found. Install ffmpeg or set FFMPEG_PATH to the ffmpeg binary.";
+  EXPECT_EQ(ex::export_single_clip(
+                {source("game.mp4"), out(), "x", 0, 1, std::nullopt, std::nullopt, std::nullopt})
                 .error(),
             not_found);
-  EXPECT_EQ(ex::export_selected_list(out(), "x", {clip_of("", 0, 1)}, std::nullopt).error(), not_found);
-  EXPECT_EQ(ex::export_selected_list(out(), "x", {}, std::nullopt).error(), "Selected list has no clips to export.");
+  EXPECT_EQ(ex::export_selected_list(out(), "x", {clip_of("", 0, 1)}, std::nullopt).error(),
+            not_found);
+  EXPECT_EQ(ex::export_selected_list(out(), "x", {}, std::nullopt).error(),
+            "Selected list has no clips to export.");
   EXPECT_EQ(ex::export_presentation_timeline(out(), "x", {}, std::nullopt).error(),
             "Presentation timeline has no exportable items.");
   expect_no_temp_folder();
@@ -164,7 +184,8 @@ TEST_F(ExportFlows, NoWorkingFfmpegIsReportedBeforeAnyFolder) {
 TEST_F(ExportFlows, FailedFinalRunKeepsTheEarlierFileAndLeavesNoPartialOutput) {
   std::ofstream(scratch_ / "broken.mp4") << "not a video";
   std::ofstream(out_ / "Game.mp4") << "earlier export";
-  auto failed = ex::export_single_clip({source("broken.mp4"), out(), "Game", 0, 1, std::nullopt, std::nullopt, std::nullopt});
+  auto failed = ex::export_single_clip(
+      {source("broken.mp4"), out(), "Game", 0, 1, std::nullopt, std::nullopt, std::nullopt});
   ASSERT_FALSE(failed);
   EXPECT_NE(failed.error().find("Invalid data found"), std::string::npos) << failed.error();
   EXPECT_EQ(read_bytes(out_ / "Game.mp4"), "earlier export");
@@ -172,7 +193,8 @@ TEST_F(ExportFlows, FailedFinalRunKeepsTheEarlierFileAndLeavesNoPartialOutput) {
   expect_no_temp_folder();
 
   make_source("game.mp4");
-  ASSERT_TRUE(ex::export_single_clip({source("game.mp4"), out(), "Game", 0, 0.5, std::nullopt, std::nullopt, small_settings()}));
+  ASSERT_TRUE(ex::export_single_clip(
+      {source("game.mp4"), out(), "Game", 0, 0.5, std::nullopt, std::nullopt, small_settings()}));
   EXPECT_TRUE(stream_of(out_ / "Game.mp4", "video"));
   expect_output_files({"Game.mp4"});
 }
@@ -183,9 +205,9 @@ TEST_F(ExportFlows, ListKeepsSoundInStepAcrossMixedSources) {
   make_source("mono44.mp4", {2, 44100, 1});
   make_source("silent.mp4", {2, 0, 0});
   make_source("stereo48.mp4", {2, 48000, 2});
-  const std::vector<ex::ClipListSegment> three = {clip_of(source("silent.mp4"), 0.2, 1.2, "First", "no sound"),
-                                                  clip_of(source("mono44.mp4"), 0.5, 1.5),
-                                                  clip_of(source("stereo48.mp4"), 0, 1)};
+  const std::vector<ex::ClipListSegment> three = {
+      clip_of(source("silent.mp4"), 0.2, 1.2, "First", "no sound"),
+      clip_of(source("mono44.mp4"), 0.5, 1.5), clip_of(source("stereo48.mp4"), 0, 1)};
   std::vector<ex::ClipListSegment> six_clips = three;
   six_clips.insert(six_clips.end(), three.begin(), three.end());
   const std::vector<ex::ClipListSegment>& six = six_clips;
@@ -220,8 +242,9 @@ TEST_F(ExportFlows, ListWithoutSoundThroughATemporaryFolderWithQuotesAndBackslas
   ScopedVariable tmpdir("TMPDIR", odd_tmp.string());
   ex::VideoExportSettings settings = small_settings();
   settings.export_audio = false;
-  auto result = ex::export_selected_list(out(), "Silent", {clip_of(source("game.mp4"), 0, 0.5), clip_of(source("game.mp4"), 1, 1.5)},
-                                         settings);
+  auto result = ex::export_selected_list(
+      out(), "Silent", {clip_of(source("game.mp4"), 0, 0.5), clip_of(source("game.mp4"), 1, 1.5)},
+      settings);
   ASSERT_TRUE(result) << result.error();
   EXPECT_FALSE(stream_of(result->output_path, "audio"));
   EXPECT_NEAR(stream_of(result->output_path, "video")->duration, 1.0, 0.05);
@@ -241,9 +264,14 @@ TEST_F(ExportFlows, ListFailuresStopAtTheFailingClipAndLeaveNothing) {
       {"  ", "x", {good}, "Export folder is missing."},
       {out(), "x", {good, clip_of(" ", 0, 1)}, "A clip is missing its source video path."},
       {out(), "x", {good, clip_of(source("game.mp4"), 1, 0.5)}, "Clip boundaries are invalid."},
-      {out(), "x", {good, clip_of(source("gone.mp4"), 0, 1)}, "Source video file was not found: " + source("gone.mp4")},
+      {out(),
+       "x",
+       {good, clip_of(source("gone.mp4"), 0, 1)},
+       "Source video file was not found: " + source("gone.mp4")},
       {out(), "x", {good, clip_of(source("broken.mp4"), 0, 1)}, "*"},
-      {scratch_.path().string(), "game", {good},
+      {scratch_.path().string(),
+       "game",
+       {good},
        "The export file would replace its source video: " + scratch_.path().string() + "/game.mp4"},
   };
   for (const Case& c : cases) {
@@ -264,7 +292,8 @@ TEST_F(ExportFlows, TimelineOfTitleCardsAndClips) {
   make_source("game.mp4");
   const std::string card = png_data_url(640, 360, scratch_ / "card.png");
   const std::vector<ex::PresentationTimelineSegment> timeline = {
-      ex::TitleCardSegment{"tc-1", 1, card}, clip_of(source("game.mp4"), 0.5, 1.5, "Drive", "Baseline"),
+      ex::TitleCardSegment{"tc-1", 1, card},
+      clip_of(source("game.mp4"), 0.5, 1.5, "Drive", "Baseline"),
       ex::TitleCardSegment{"tc-2", 0.5, card}};
   auto result = ex::export_presentation_timeline(out(), "Presentation", timeline, small_settings());
   ASSERT_TRUE(result) << result.error();
@@ -275,7 +304,8 @@ TEST_F(ExportFlows, TimelineOfTitleCardsAndClips) {
   EXPECT_NEAR(decoded_audio_seconds(result->output_path), video->duration, 2 * kAacFrame + 0.001);
 
   auto cards_only = ex::export_presentation_timeline(
-      out(), "Cards", {ex::TitleCardSegment{"a", 0.5, card}, ex::TitleCardSegment{"b", 0.5, card}}, small_settings());
+      out(), "Cards", {ex::TitleCardSegment{"a", 0.5, card}, ex::TitleCardSegment{"b", 0.5, card}},
+      small_settings());
   ASSERT_TRUE(cards_only) << cards_only.error();
   EXPECT_NEAR(stream_of(cards_only->output_path, "video")->duration, 1.0, 0.05);
   EXPECT_TRUE(stream_of(cards_only->output_path, "audio"));
@@ -297,9 +327,12 @@ TEST_F(ExportFlows, TitleCardFailures) {
       {{"tc-4", 1, payload}, "Title card image data URL is invalid."},
       {{"tc-5", 1, "data:image/png;base64," + payload.substr(0, 8) + "\n" + payload.substr(8)},
        "Could not decode title card PNG: Invalid symbol 10, offset 8."},
-      {{"tc-6", 1, "data:image/png;base64,QUJ"}, "Could not decode title card PNG: Invalid padding"},
-      // Regression: FFmpeg picks the input format by content, so any bytes were decoded as whatever they resembled.
-      {{"tc-7", 1, "data:image/png;base64," + base64("GIF89a not a png")}, "Title card image data URL is invalid."},
+      {{"tc-6", 1, "data:image/png;base64,QUJ"},
+       "Could not decode title card PNG: Invalid padding"},
+      // Regression: FFmpeg picks the input format by content, so any bytes were decoded as whatever
+      // they resembled.
+      {{"tc-7", 1, "data:image/png;base64," + base64("GIF89a not a png")},
+       "Title card image data URL is invalid."},
   };
   for (const Case& c : cases) {
     auto result = ex::export_presentation_timeline(out(), "x", {c.card}, std::nullopt);

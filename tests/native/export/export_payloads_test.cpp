@@ -22,10 +22,11 @@ constexpr const char* kSettingsJson =
 
 TEST(ExportPayloads, ClipListSegmentReadsObjectsAndArrays) {
   const ex::ClipListSegment expected{"/v/game.mp4", 3.0, 7.5, "Drive", ""};
-  for (const char* text : {
-           R"({"sourcePath":"/v/game.mp4","clipStartSeconds":3,"clipEndSeconds":7.5,"clipName":"Drive","notes":""})",
-           R"({"notes":"","clipName":"Drive","durationSeconds":"ignored","clipEndSeconds":7.5,"clipStartSeconds":3,"sourcePath":"/v/game.mp4"})",
-           R"(["/v/game.mp4",3,7.5,"Drive",""])"}) {
+  for (
+      const char* text :
+      {R"({"sourcePath":"/v/game.mp4","clipStartSeconds":3,"clipEndSeconds":7.5,"clipName":"Drive","notes":""})",
+       R"({"notes":"","clipName":"Drive","durationSeconds":"ignored","clipEndSeconds":7.5,"clipStartSeconds":3,"sourcePath":"/v/game.mp4"})",
+       R"(["/v/game.mp4",3,7.5,"Drive",""])"}) {
     auto clip = ex::deserialize_clip_list_segment(parse(text));
     ASSERT_TRUE(clip) << text << ": " << clip.error();
     EXPECT_EQ(*clip, expected) << text;
@@ -42,13 +43,16 @@ TEST(ExportPayloads, ReadingErrorsUseTheReaderMessages) {
       {"clip", R"({"sourcePath":"a","clipStartSeconds":1,"clipEndSeconds":2,"clipName":"n"})",
        "missing field `notes`"},
       {"clip", R"({"sourcePath":"a","sourcePath":"b"})", "duplicate field `sourcePath`"},
-      {"clip", R"({"sourcePath":"a","clipStartSeconds":"1","clipEndSeconds":2,"clipName":"n","notes":""})",
+      {"clip",
+       R"({"sourcePath":"a","clipStartSeconds":"1","clipEndSeconds":2,"clipName":"n","notes":""})",
        "invalid type: string \"1\", expected f64"},
-      {"clip", R"(["a",1,2,"n"])", "invalid length 4, expected struct ClipListSegment with 5 elements"},
+      {"clip", R"(["a",1,2,"n"])",
+       "invalid length 4, expected struct ClipListSegment with 5 elements"},
       {"clip", R"(["a",1,2,"n","",6])", "invalid length 6, expected fewer elements in array"},
       {"clip", "null", "invalid type: null, expected struct ClipListSegment"},
       {"clips", R"({"sourcePath":"a"})", "invalid type: map, expected a sequence"},
-      {"clips", R"([["a",1,2,"n",""],7])", "invalid type: integer `7`, expected struct ClipListSegment"},
+      {"clips", R"([["a",1,2,"n",""],7])",
+       "invalid type: integer `7`, expected struct ClipListSegment"},
       {"settings", "{}", "missing field `resolution`"},
       {"settings",
        R"({"resolution":"1280 x 720","maintainOriginalResolution":false,"quality":"High Quality","fps":"25","exportAudio":true,"showClipName":true,"showNotes":true})",
@@ -58,18 +62,26 @@ TEST(ExportPayloads, ReadingErrorsUseTheReaderMessages) {
        "invalid type: integer `25`, expected a string"},
       {"settings", R"(["1280 x 720",false,"High Quality","25",true,true,1,"top"])",
        "invalid type: integer `1`, expected a boolean"},
-      {"settings", "\"1280 x 720\"", "invalid type: string \"1280 x 720\", expected struct VideoExportSettings"},
-      {"item", R"({"type":"title_card"})", "unknown variant `title_card`, expected `clip` or `titleCard`"},
+      {"settings", "\"1280 x 720\"",
+       "invalid type: string \"1280 x 720\", expected struct VideoExportSettings"},
+      {"item", R"({"type":"title_card"})",
+       "unknown variant `title_card`, expected `clip` or `titleCard`"},
       {"item", R"({"type":3})", "invalid type: integer `3`, expected variant identifier"},
       {"item", R"({"id":"x"})", "missing field `type`"},
       {"item", R"({"type":"titleCard","type":"clip"})", "duplicate field `type`"},
-      {"item", R"({"type":"bogus","type":"clip"})", "unknown variant `bogus`, expected `clip` or `titleCard`"},
+      {"item", R"({"type":"bogus","type":"clip"})",
+       "unknown variant `bogus`, expected `clip` or `titleCard`"},
       {"item", "[]", "missing field `type`"},
-      {"item", R"(["clip"])", "invalid length 0, expected struct variant PresentationTimelineSegment::Clip with 5 elements"},
-      {"item", R"(["titleCard","tc",2,"data:,",4])", "invalid length 4, expected 3 elements in sequence"},
+      {"item", R"(["clip"])",
+       "invalid length 0, expected struct variant PresentationTimelineSegment::Clip with 5 "
+       "elements"},
+      {"item", R"(["titleCard","tc",2,"data:,",4])",
+       "invalid length 4, expected 3 elements in sequence"},
       {"item", R"(["clip","a",1,2,"n","",0])", "invalid length 6, expected 5 elements in sequence"},
-      {"item", R"({"type":"titleCard","id":"tc","durationSeconds":2})", "missing field `imageDataUrl`"},
-      {"item", "true", "invalid type: boolean `true`, expected internally tagged enum PresentationTimelineSegment"},
+      {"item", R"({"type":"titleCard","id":"tc","durationSeconds":2})",
+       "missing field `imageDataUrl`"},
+      {"item", "true",
+       "invalid type: boolean `true`, expected internally tagged enum PresentationTimelineSegment"},
       {"timeline", "{}", "invalid type: map, expected a sequence"},
   };
   for (const Case& c : cases) {
@@ -94,22 +106,28 @@ TEST(ExportPayloads, TimelineItemsInBothForms) {
   ASSERT_EQ(timeline->size(), 4u);
   EXPECT_EQ(std::get<ex::TitleCardSegment>((*timeline)[0]),
             (ex::TitleCardSegment{"tc-1", 2.0, "data:image/png;base64,AA=="}));
-  EXPECT_EQ(std::get<ex::ClipListSegment>((*timeline)[1]), (ex::ClipListSegment{"/v.mp4", 1.0, 2.5, "A", "n"}));
-  EXPECT_EQ(std::get<ex::ClipListSegment>((*timeline)[2]), (ex::ClipListSegment{"/w.mp4", 0.0, 1.0, "B", ""}));
-  EXPECT_EQ(std::get<ex::TitleCardSegment>((*timeline)[3]), (ex::TitleCardSegment{"tc-2", 1.5, "data:,"}));
+  EXPECT_EQ(std::get<ex::ClipListSegment>((*timeline)[1]),
+            (ex::ClipListSegment{"/v.mp4", 1.0, 2.5, "A", "n"}));
+  EXPECT_EQ(std::get<ex::ClipListSegment>((*timeline)[2]),
+            (ex::ClipListSegment{"/w.mp4", 0.0, 1.0, "B", ""}));
+  EXPECT_EQ(std::get<ex::TitleCardSegment>((*timeline)[3]),
+            (ex::TitleCardSegment{"tc-2", 1.5, "data:,"}));
   EXPECT_TRUE(ex::deserialize_presentation_timeline(parse("[]"))->empty());
   EXPECT_TRUE(ex::deserialize_clip_list_segment_list(parse("[]"))->empty());
 }
 
 TEST(ExportPayloads, SettingsAndTheirDefaults) {
   EXPECT_EQ(ex::default_export_settings(),
-            (ex::VideoExportSettings{"1280 x 720", false, "High Quality", "25", true, true, true, "bottom"}));
-  const ex::VideoExportSettings expected{"854 x 480", true, "Low Quality", "30", false, false, false, "top"};
+            (ex::VideoExportSettings{"1280 x 720", false, "High Quality", "25", true, true, true,
+                                     "bottom"}));
+  const ex::VideoExportSettings expected{"854 x 480", true,  "Low Quality", "30",
+                                         false,       false, false,         "top"};
   EXPECT_EQ(*ex::deserialize_video_export_settings(parse(kSettingsJson)), expected);
   // The page sends its whole record; keys beyond the eight are ignored.
   Value page_record = parse(kSettingsJson);
-  for (const char* key : {"format", "codec", "bitrate", "includeTitleCards", "outputFolder", "fileNamePattern",
-                          "watermark", "audioBitrate", "hardwareAcceleration", "lastUsed"}) {
+  for (const char* key :
+       {"format", "codec", "bitrate", "includeTitleCards", "outputFolder", "fileNamePattern",
+        "watermark", "audioBitrate", "hardwareAcceleration", "lastUsed"}) {
     page_record.set(key, "x");
   }
   EXPECT_EQ(*ex::deserialize_video_export_settings(page_record), expected);
@@ -117,9 +135,11 @@ TEST(ExportPayloads, SettingsAndTheirDefaults) {
                 parse(R"(["854 x 480",true,"Low Quality","30",false,false,false,"top"])")),
             expected);
   EXPECT_EQ(*ex::deserialize_optional_video_export_settings(Value()), std::nullopt);
-  EXPECT_EQ(ex::deserialize_optional_video_export_settings(parse("{}")).error(), "missing field `resolution`");
+  EXPECT_EQ(ex::deserialize_optional_video_export_settings(parse("{}")).error(),
+            "missing field `resolution`");
 }
 
 TEST(ExportPayloads, ResponseIsCompactJson) {
-  EXPECT_EQ(json::write(ex::serialize_export_response({"/x/Game 1.mp4"})), R"({"outputPath":"/x/Game 1.mp4"})");
+  EXPECT_EQ(json::write(ex::serialize_export_response({"/x/Game 1.mp4"})),
+            R"({"outputPath":"/x/Game 1.mp4"})");
 }

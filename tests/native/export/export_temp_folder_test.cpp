@@ -20,12 +20,14 @@ TEST(ExportTempFolder, IsFreshPrivateAndRemovedWithItsFiles) {
     ASSERT_TRUE(first && second);
     first_path = first->path();
     EXPECT_NE(first->path(), second->path());
-    EXPECT_TRUE(std::regex_match(first->path().filename().string(),
-                                 std::regex("korvi-selected-list-export-[0-9]{13,}-[A-Za-z0-9]{6}")))
+    EXPECT_TRUE(
+        std::regex_match(first->path().filename().string(),
+                         std::regex("korvi-selected-list-export-[0-9]{13,}-[A-Za-z0-9]{6}")))
         << first->path();
     struct stat info {};
     ASSERT_EQ(::stat(first->path().c_str(), &info), 0);
-    // Regression: a folder others can enter lets them plant links that redirect the export's writes.
+    // Regression: a folder others can enter lets them plant links that redirect the export's
+    // writes.
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     std::ofstream(first->file("segment_00000.mp4")) << "x";
     fs::create_directory(first->file("nested"));

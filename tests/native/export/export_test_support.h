@@ -61,7 +61,8 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-inline export_video::ProcessOutput run(const std::string& program, const std::vector<std::string>& arguments) {
+inline export_video::ProcessOutput run(const std::string& program,
+                                       const std::vector<std::string>& arguments) {
   auto output = export_video::run_process(program, arguments);
   EXPECT_TRUE(output) << program << ": " << (output ? "" : output.error());
   if (!output) return {};
@@ -80,15 +81,23 @@ struct SourceClip {
 // A short test picture with a tone, made by FFmpeg itself.
 inline void make_clip(const fs::path& path, const SourceClip& clip = {}) {
   const std::string seconds = std::to_string(clip.seconds);
-  std::vector<std::string> arguments = {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                        "testsrc=size=" + clip.size + ":rate=30:duration=" + seconds};
+  std::vector<std::string> arguments = {
+      "-v",
+      "error",
+      "-y",
+      "-f",
+      "lavfi",
+      "-i",
+      "testsrc=size=" + clip.size + ":rate=30:duration=" + seconds};
   if (clip.sample_rate > 0) {
-    arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
-                                       "sine=frequency=440:sample_rate=" + std::to_string(clip.sample_rate) +
-                                           ":duration=" + seconds,
-                                       "-ac", std::to_string(clip.channels), "-c:a", "aac"});
+    arguments.insert(arguments.end(),
+                     {"-f", "lavfi", "-i",
+                      "sine=frequency=440:sample_rate=" + std::to_string(clip.sample_rate) +
+                          ":duration=" + seconds,
+                      "-ac", std::to_string(clip.channels), "-c:a", "aac"});
   }
-  arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path.string()});
+  arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+                                     "yuv420p", path.string()});
   run("ffmpeg", arguments);
 }
 
@@ -102,7 +111,8 @@ struct StreamFacts {
 };
 
 inline std::vector<StreamFacts> probe_streams(const fs::path& path) {
-  auto output = run("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type,duration,width,height,sample_rate,channels",
+  auto output = run("ffprobe", {"-v", "error", "-show_entries",
+                                "stream=codec_type,duration,width,height,sample_rate,channels",
                                 "-of", "csv=p=0:nk=0", path.string()});
   std::vector<StreamFacts> streams;
   std::istringstream lines(output.standard_output);
@@ -136,14 +146,15 @@ inline std::optional<StreamFacts> stream_of(const fs::path& path, const std::str
 
 // Seconds of sound a player hears: every decoded sample counted, whatever the timestamps say.
 inline double decoded_audio_seconds(const fs::path& path) {
-  auto output = run("ffmpeg", {"-v", "error", "-i", path.string(), "-map", "0:a:0", "-ac", "1", "-ar", "48000",
-                               "-c:a", "pcm_s16le", "-f", "s16le", "-"});
+  auto output = run("ffmpeg", {"-v", "error", "-i", path.string(), "-map", "0:a:0", "-ac", "1",
+                               "-ar", "48000", "-c:a", "pcm_s16le", "-f", "s16le", "-"});
   return static_cast<double>(output.standard_output.size()) / 2.0 / 48000.0;
 }
 
 inline std::vector<std::string> folder_entries(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -157,7 +168,8 @@ inline std::string base64(const std::string& bytes) {
     for (std::size_t k = 0; k < 3; ++k) {
       group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[at + k]) : 0u);
     }
-    for (std::size_t k = 0; k < 4; ++k) text += k <= n ? alphabet[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    for (std::size_t k = 0; k < 4; ++k)
+      text += k <= n ? alphabet[(group >> (18 - 6 * k)) & 0x3F] : '=';
   }
   return text;
 }

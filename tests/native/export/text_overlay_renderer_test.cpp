@@ -8,8 +8,8 @@
 
 namespace ex = korvi::export_video;
 namespace fs = std::filesystem;
-using korvi::export_testing::ScratchFolder;
 using korvi::export_testing::folder_entries;
+using korvi::export_testing::ScratchFolder;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -28,15 +28,18 @@ ex::Rgba pixel(const ex::RgbaImage& image, std::uint32_t x, std::uint32_t y) {
 }
 
 // How many pixels of the rows [top, bottom) right of the accent bar are not plain background.
-int drawn_pixels(const ex::RgbaImage& image, std::uint32_t top, std::uint32_t bottom, std::uint32_t left = 6) {
+int drawn_pixels(const ex::RgbaImage& image, std::uint32_t top, std::uint32_t bottom,
+                 std::uint32_t left = 6) {
   int count = 0;
   for (std::uint32_t y = top; y < std::min(bottom, image.height); ++y) {
-    for (std::uint32_t x = left; x < image.width; ++x) count += pixel(image, x, y) != ex::kOverlayBackground;
+    for (std::uint32_t x = left; x < image.width; ++x)
+      count += pixel(image, x, y) != ex::kOverlayBackground;
   }
   return count;
 }
 
-bool has_colour(const ex::RgbaImage& image, std::uint32_t top, std::uint32_t bottom, ex::Rgba colour) {
+bool has_colour(const ex::RgbaImage& image, std::uint32_t top, std::uint32_t bottom,
+                ex::Rgba colour) {
   for (std::uint32_t y = top; y < std::min(bottom, image.height); ++y) {
     for (std::uint32_t x = 6; x < image.width; ++x) {
       if (pixel(image, x, y) == colour) return true;
@@ -49,7 +52,9 @@ bool has_colour(const ex::RgbaImage& image, std::uint32_t top, std::uint32_t bot
 
 TEST(OverlayLayout, WrapsNotesIntoLines) {
   // Ten pixels a character keeps the cases readable: "aaa bbb" measures 70.
-  const ex::TextMeasure measure = [](std::string_view text) { return 10.0f * static_cast<float>(text.size()); };
+  const ex::TextMeasure measure = [](std::string_view text) {
+    return 10.0f * static_cast<float>(text.size());
+  };
   struct Case {
     const char* notes;
     float width;
@@ -67,20 +72,24 @@ TEST(OverlayLayout, WrapsNotesIntoLines) {
       {"  \n \n", 1000, {}},
       {"x\u00A0y\u2003z", 1000, {"x y z"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ex::wrap_notes(c.notes, c.width, measure), c.lines) << c.notes;
+  for (const Case& c : cases)
+    EXPECT_EQ(ex::wrap_notes(c.notes, c.width, measure), c.lines) << c.notes;
 
   const ex::TextMeasure none = [](std::string_view) { return 0.0f; };
   auto settings = ex::default_export_settings();
   settings.show_clip_name = false;
   EXPECT_TRUE(ex::overlay_texts(" name ", "notes", settings).clip_name.empty());
-  EXPECT_EQ(ex::overlay_lines(ex::overlay_texts(" Name ", " one\ntwo\n", ex::default_export_settings()), 640, none),
-            (std::vector<ex::OverlayTextLine>{{"Name", 30, ex::kOverlayAccent},
-                                              {"one", 24, ex::kOverlayNotesColour},
-                                              {"two", 24, ex::kOverlayNotesColour}}));
+  EXPECT_EQ(
+      ex::overlay_lines(ex::overlay_texts(" Name ", " one\ntwo\n", ex::default_export_settings()),
+                        640, none),
+      (std::vector<ex::OverlayTextLine>{{"Name", 30, ex::kOverlayAccent},
+                                        {"one", 24, ex::kOverlayNotesColour},
+                                        {"two", 24, ex::kOverlayNotesColour}}));
 }
 
 TEST(OverlayLayout, SizesAndBlending) {
-  const std::pair<std::size_t, std::uint32_t> heights[] = {{1, 76}, {2, 102}, {3, 136}, {6, 238}, {7, 260}, {9, 260}};
+  const std::pair<std::size_t, std::uint32_t> heights[] = {{1, 76},  {2, 102}, {3, 136},
+                                                           {6, 238}, {7, 260}, {9, 260}};
   for (auto [lines, height] : heights) EXPECT_EQ(ex::overlay_height(lines), height) << lines;
   EXPECT_EQ(ex::overlay_line_top(0), 18);
   EXPECT_EQ(ex::overlay_line_top(6), 222);
@@ -106,12 +115,14 @@ TEST(OverlayLayout, SizesAndBlending) {
       {{9, 9, 9, 0}, {0, 0, 0, 0}, 1, {9, 9, 9, 0}},
       {{0, 0, 0, 0}, {100, 50, 25, 255}, 0.5f, {100, 50, 25, 128}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ex::blend_pixel(c.destination, c.colour, c.coverage), c.result) << c.coverage;
+  for (const Case& c : cases)
+    EXPECT_EQ(ex::blend_pixel(c.destination, c.colour, c.coverage), c.result) << c.coverage;
 }
 
 TEST(TextOverlayRenderer, DrawsTheBandWithItsBarBackgroundAndText) {
   ScratchFolder folder;
-  auto path = ex::render_text_overlay(folder.path(), 0, "  Fast break ", "", with_resolution("1280 x 720"));
+  auto path =
+      ex::render_text_overlay(folder.path(), 0, "  Fast break ", "", with_resolution("1280 x 720"));
   ASSERT_TRUE(path);
   EXPECT_EQ(*path, folder / "overlay_00000.png");
   auto image = ex::read_rgba_png(*path);
@@ -119,7 +130,8 @@ TEST(TextOverlayRenderer, DrawsTheBandWithItsBarBackgroundAndText) {
   EXPECT_EQ(image->width, 1280u);
   EXPECT_EQ(image->height, 76u);
   for (std::uint32_t y = 0; y < image->height; ++y) {
-    for (std::uint32_t x = 0; x < 6; ++x) ASSERT_EQ(pixel(*image, x, y), ex::kOverlayAccent) << x << "," << y;
+    for (std::uint32_t x = 0; x < 6; ++x)
+      ASSERT_EQ(pixel(*image, x, y), ex::kOverlayAccent) << x << "," << y;
   }
   EXPECT_EQ(pixel(*image, 6, 0), ex::kOverlayBackground);
   EXPECT_EQ(pixel(*image, 1279, 75), ex::kOverlayBackground);
@@ -130,7 +142,8 @@ TEST(TextOverlayRenderer, DrawsTheBandWithItsBarBackgroundAndText) {
   EXPECT_TRUE(has_colour(*image, 18, 52, ex::kOverlayAccent));
   EXPECT_EQ(drawn_pixels(*image, 0, 76, 400), 0) << "a short name stays at the left";
 
-  auto both = ex::render_text_overlay(folder.path(), 3, "Name", "first line\nsecond line", with_resolution("480 x 270"));
+  auto both = ex::render_text_overlay(folder.path(), 3, "Name", "first line\nsecond line",
+                                      with_resolution("480 x 270"));
   ASSERT_TRUE(both);
   EXPECT_EQ(both->filename(), "overlay_00003.png");
   auto three_lines = ex::read_rgba_png(*both);
@@ -144,8 +157,8 @@ TEST(TextOverlayRenderer, WrapsAtTheWidthAndClipsAtTheEdges) {
   ScratchFolder folder;
   std::string notes;
   for (int k = 0; k < 80; ++k) notes += "rebound ";
-  const ex::RgbaImage tall =
-      *ex::read_rgba_png(*ex::render_text_overlay(folder.path(), 0, "Name", notes, with_resolution("640 x 360")));
+  const ex::RgbaImage tall = *ex::read_rgba_png(
+      *ex::render_text_overlay(folder.path(), 0, "Name", notes, with_resolution("640 x 360")));
   EXPECT_EQ(tall.height, 260u);
   // The eighth line's top is 256: its glyphs are cut at the bottom edge, and nothing passes the
   // wrap width (640 - 64) plus the pen start.
@@ -154,13 +167,14 @@ TEST(TextOverlayRenderer, WrapsAtTheWidthAndClipsAtTheEdges) {
 
   auto font = ex::OverlayFont::load(kDejaVu);
   ASSERT_TRUE(font);
-  const auto lines = ex::wrap_notes(notes, 576, [&](std::string_view text) { return font->measure(text, 24); });
+  const auto lines =
+      ex::wrap_notes(notes, 576, [&](std::string_view text) { return font->measure(text, 24); });
   EXPECT_GT(lines.size(), 7u);
   for (const auto& line : lines) EXPECT_LE(font->measure(line, 24), 576) << line;
 
   const std::string long_word(120, 'W');
-  const ex::RgbaImage wide = *ex::read_rgba_png(
-      *ex::render_text_overlay(folder.path(), 1, "", "ab " + long_word + " cd", with_resolution("640 x 360")));
+  const ex::RgbaImage wide = *ex::read_rgba_png(*ex::render_text_overlay(
+      folder.path(), 1, "", "ab " + long_word + " cd", with_resolution("640 x 360")));
   EXPECT_EQ(wide.height, 136u) << "the long word stands on a line of its own";
   EXPECT_GT(drawn_pixels(wide, 52, 86, 630), 0) << "the long word runs to the right edge";
   EXPECT_EQ(drawn_pixels(wide, 18, 52, 200), 0);
@@ -180,7 +194,8 @@ TEST(TextOverlayRenderer, GivesNoneWithoutTextOrFont) {
   EXPECT_FALSE(ex::render_text_overlay_with_fonts(folder.path(), 0, "Name", "", settings, missing));
   std::ofstream(folder / "broken.ttf") << "not a font";
   const std::vector<fs::path> broken_first = {folder / "broken.ttf", kDejaVu};
-  EXPECT_TRUE(ex::render_text_overlay_with_fonts(folder.path(), 0, "Name", "", settings, broken_first));
+  EXPECT_TRUE(
+      ex::render_text_overlay_with_fonts(folder.path(), 0, "Name", "", settings, broken_first));
   EXPECT_FALSE(ex::render_text_overlay(folder / "missing-folder", 0, "Name", "", settings));
 
   // The position of the band is the command line's business; the image is the same.

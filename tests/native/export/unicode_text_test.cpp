@@ -12,13 +12,20 @@ TEST(UnicodeText, TrimsUnicodeWhiteSpaceAndReplacesInvalidBytes) {
   // One replacement per maximal invalid subsequence, as browsers and Rust decode.
   const std::pair<std::string, std::string> lossy[] = {
       {"ok", "ok"},
-      {"a\xff" "b", "a\uFFFD" "b"},
+      {"a\xff"
+       "b",
+       "a\uFFFD"
+       "b"},
       {"\xe2\x82", "\uFFFD"},
-      {"\xe2\x82" "a", "\uFFFD" "a"},
+      {"\xe2\x82"
+       "a",
+       "\uFFFD"
+       "a"},
       {"\xf0\x9f\x98\x80", "\U0001F600"},
       {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},
       {"\xc0\xaf", "\uFFFD\uFFFD"},
   };
   for (const auto& [bytes, text] : lossy) EXPECT_EQ(ex::lossy_utf8(bytes), text);
-  EXPECT_EQ(ex::split_words("  one\u00A0two  three "), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(ex::split_words("  one\u00A0two  three "),
+            (std::vector<std::string>{"one", "two", "three"}));
 }
