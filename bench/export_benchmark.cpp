@@ -1,5 +1,5 @@
 // Exports through the commands against the same FFmpeg command lines run directly, plus the
-// pieces the commands add on top: the FFmpeg probe, ffprobe and the overlay.
+// work the commands add on top: the FFmpeg probe, ffprobe and the overlays.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -164,17 +164,17 @@ double fastest(const std::vector<double>& runs) {
 
 // Repetitions are interleaved (see main) and their fastest is reported, so that other work on the
 // machine slows command and direct runs alike and shows least in the figures.
-#define KORVI_EXPORT_RUN(name)        \
-  BENCHMARK(name)                     \
-      ->Unit(benchmark::kMillisecond) \
-      ->UseRealTime()                 \
-      ->Iterations(1)                 \
-      ->Repetitions(3)                \
-      ->ComputeStatistics("min", fastest)
-KORVI_EXPORT_RUN(BM_SingleClipCommand);
-KORVI_EXPORT_RUN(BM_SingleClipDirect);
-KORVI_EXPORT_RUN(BM_ListCommand);
-KORVI_EXPORT_RUN(BM_ListDirect);
+void export_run(benchmark::internal::Benchmark* run) {
+  run->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->ComputeStatistics("min", fastest);
+}
+BENCHMARK(BM_SingleClipCommand)->Apply(export_run);
+BENCHMARK(BM_SingleClipDirect)->Apply(export_run);
+BENCHMARK(BM_ListCommand)->Apply(export_run);
+BENCHMARK(BM_ListDirect)->Apply(export_run);
 BENCHMARK(BM_FfmpegProbe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_Ffprobe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_RenderOverlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
