@@ -2,6 +2,7 @@
 // work the commands add on top: the FFmpeg probe, ffprobe and the overlays.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -65,6 +66,24 @@ Fixture& fixture() {
   return instance;
 }
 
+// CPU seconds used by waited-for child processes so far: FFmpeg's own work, which the load of
+// other programs on the machine changes far less than the wall-clock time.
+double children_cpu_seconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs the loop and records the children's CPU seconds per iteration.
+template <class Body>
+void measure(benchmark::State& state, Body body) {
+  const double before = children_cpu_seconds();
+  for (auto _ : state) body();
+  state.counters["ffmpeg_cpu_s"] = benchmark::Counter((children_cpu_seconds() - before) /
+                                                      static_cast<double>(state.iterations()));
+}
+
 void run_or_fail(benchmark::State& state, const ex::CommandLine& arguments) {
   auto run = ex::run_process("ffmpeg", arguments);
   if (!run || !run->succeeded()) state.SkipWithError("ffmpeg failed");
@@ -83,12 +102,12 @@ std::vector<ex::ClipListSegment> ten_clips() {
 
 void BM_SingleClipCommand(benchmark::State& state) {
   const auto clip = clip_at(35, 30, 0);
-  for (auto _ : state) {
+  measure(state, [&] {
     auto result = ex::export_single_clip({clip.source_path, fixture().out.string(), "Single",
                                           clip.clip_start_seconds, clip.clip_end_seconds,
                                           clip.clip_name, clip.notes, std::nullopt});
     if (!result) state.SkipWithError(result.error().c_str());
-  }
+  });
 }
 
 void BM_SingleClipDirect(benchmark::State& state) {
@@ -104,15 +123,15 @@ void BM_SingleClipDirect(benchmark::State& state) {
                                 overlay->string(),
                                 ex::ClipAudio::source_streams,
                                 (fixture().work / "single.mp4").string()};
-  for (auto _ : state) run_or_fail(state, ex::clip_command_line(command));
+  measure(state, [&] { run_or_fail(state, ex::clip_command_line(command)); });
 }
 
 void BM_ListCommand(benchmark::State& state) {
   const auto clips = ten_clips();
-  for (auto _ : state) {
+  measure(state, [&] {
     auto result = ex::export_selected_list(fixture().out.string(), "List", clips, std::nullopt);
     if (!result) state.SkipWithError(result.error().c_str());
-  }
+  });
 }
 
 void BM_ListDirect(benchmark::State& state) {
@@ -134,20 +153,20 @@ void BM_ListDirect(benchmark::State& state) {
   lines.push_back(ex::concat_command_line(list_path.string(),
                                           (fixture().work / "list.mp4").string(),
                                           ex::ConcatAudio::follow_timestamps));
-  for (auto _ : state) {
+  measure(state, [&] {
     for (const auto& line : lines) run_or_fail(state, line);
-  }
+  });
 }
 
 void BM_FfmpegProbe(benchmark::State& state) {
-  for (auto _ : state) run_or_fail(state, ex::probe_command_line());
+  measure(state, [&] { run_or_fail(state, ex::probe_command_line()); });
 }
 
 void BM_Ffprobe(benchmark::State& state) {
-  for (auto _ : state) {
+  measure(state, [&] {
     ex::SourceAudioProbe probe("ffprobe");
     benchmark::DoNotOptimize(probe.has_audio(fixture().source.string()));
-  }
+  });
 }
 
 void BM_RenderOverlay(benchmark::State& state) {
