@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,23 +18,9 @@ namespace korvi::export_testing {
 namespace fs = std::filesystem;
 
 // A folder of its own for one test, removed afterwards.
-class ScratchFolder {
+class ScratchFolder : public test_support::TempFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "korvi-export-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
+  ScratchFolder() : TempFolder("korvi-export-test-") {}
 };
 
 // Sets an environment variable for the test's duration and puts the old value back.
