@@ -92,8 +92,10 @@ Result<void> read_array_form(const framework::json::Array& items, const RecordSh
     if (auto read = visit(index, items[index]); !read) return read;
   }
   if (items.size() > expected) {
-    return std::unexpected("invalid length " + std::to_string(items.size()) +
-                           ", expected fewer elements in array");
+    const std::string tail = shape.overflow == ArrayOverflow::fewer_elements
+                                 ? ", expected fewer elements in array"
+                                 : ", expected " + std::to_string(expected) + " elements in sequence";
+    return std::unexpected("invalid length " + std::to_string(items.size()) + tail);
   }
   return {};
 }

@@ -44,10 +44,19 @@ struct RecordField {
   bool required;
 };
 
+// How an array with elements left over after the last field is refused.
+enum class ArrayOverflow {
+  // "invalid length <whole length>, expected fewer elements in array" (a struct)
+  fewer_elements,
+  // "invalid length <whole length>, expected <field count> elements in sequence" (an enum's struct variant)
+  elements_in_sequence,
+};
+
 struct RecordShape {
   // How messages name the record: "struct DashboardButtonPayload".
   std::string_view name;
   std::span<const RecordField> fields;
+  ArrayOverflow overflow = ArrayOverflow::fewer_elements;
 };
 
 // Called once for every field present in the record, in the order the record gives them.

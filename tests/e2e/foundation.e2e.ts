@@ -68,6 +68,34 @@ describe("start-up", () => {
     });
   });
 
+  it("answers every malformed message with an error and drops one without the invoke key", async () => {
+    await Korvi.with({}, async (korvi) => {
+      const replies = await korvi.evaluate<unknown[]>(
+        "launcher",
+        `const ipc = window.__FRAMEWORK_IPC__;
+         const post = (message) => ipc.post(message).then((reply) => JSON.parse(reply));
+         // The web view settles the page's promise itself once the program lets go of the message,
+         // with no value: the program never answers it.
+         const keyless = ipc.post({ cmd: "app_info", payload: "{}" }).then(
+           (reply) => (reply === undefined || reply === null ? "dropped" : "answered"), () => "dropped");
+         const timeout = new Promise((resolve) => setTimeout(() => resolve("dropped"), 500));
+         return [
+           await post({ key: ipc.key, cmd: "app_info", payload: "{not json" }),
+           await post({ key: ipc.key, payload: "{}" }),
+           await post({ key: ipc.key, cmd: "plugin:window|show", payload: "{}" }),
+           await post({ key: ipc.key, cmd: "plugin:window|show", payload: JSON.stringify({ label: 5 }) }),
+           await Promise.race([keyless, timeout]),
+         ];`,
+      );
+      expect(replies[0]).toMatchObject({ ok: false, error: expect.stringContaining("arguments are not valid JSON") });
+      expect(replies[1]).toEqual({ ok: false, error: "invalid command message: `cmd` must be a string" });
+      expect(replies[2]).toMatchObject({ ok: false, error: expect.stringContaining("missing required key label") });
+      expect(replies[3]).toMatchObject({ ok: false, error: expect.stringContaining("expected a string") });
+      expect(replies[4]).toBe("dropped");
+      expect(await korvi.invoke("launcher", "app_info")).toEqual({ name: "Korvi", version: "0.4.2" });
+    });
+  });
+
   it("answers the program's own commands and refuses what the permission list does not grant", async () => {
     await Korvi.with({}, async (korvi) => {
       expect(await korvi.invoke("launcher", "app_info", { extra: 1 })).toEqual({ name: "Korvi", version: "0.4.2" });

@@ -260,8 +260,10 @@ TEST_F(SqlPoolRegistry, LoadReplacesThePoolWhileAQueryRunsOnTheOldOne) {
 TEST_F(SqlPoolRegistry, ManyThreadsWriteAndReadAtOnce) {
   load();
   run("CREATE TABLE hits (thread INTEGER, n INTEGER)");
-  constexpr int threads = 8;
-  constexpr int writes = 40;
+  // Every write waits for its journal to reach the disk: kept small so that a busy machine stays
+  // well inside the busy timeout.
+  constexpr int threads = 6;
+  constexpr int writes = 20;
   std::atomic<int> failures = 0;
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) {

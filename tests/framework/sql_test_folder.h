@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/json/json_value.h"
+#include "tests/support/temp_folder.h"
 
 namespace framework::json {
 // Failing comparisons show the JSON text.
@@ -24,33 +25,16 @@ namespace framework::sql::testing {
 // and the environment put back, when it goes.
 class SqlTestFolder {
  public:
-  SqlTestFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvi-sql-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    if (const char* old = getenv("XDG_DATA_HOME")) previous_ = old;
-    setenv("XDG_DATA_HOME", root_.c_str(), 1);
-  }
-  ~SqlTestFolder() {
-    if (previous_)
-      setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  SqlTestFolder(const SqlTestFolder&) = delete;
-  SqlTestFolder& operator=(const SqlTestFolder&) = delete;
+  SqlTestFolder() : folder_("korvi-sql-"), data_home_("XDG_DATA_HOME", folder_.path().string()) {}
 
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return folder_.path(); }
 
  private:
-  std::filesystem::path root_;
-  std::optional<std::string> previous_;
+  test_support::TempFolder folder_;
+  test_support::ScopedEnvironment data_home_;
 };
 
-inline void write_file(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test_support::write_file;
 
 inline std::string read_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
