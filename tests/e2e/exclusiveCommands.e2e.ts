@@ -5,9 +5,10 @@ import { Korvi } from "./harness/korvi";
 import { makeClip } from "./harness/media";
 import { waitFor } from "./harness/processes";
 
+// A path without a page of its own: the launcher page at "/" would act on the other windows.
 async function open(korvi: Korvi, label: string): Promise<void> {
   await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
-    options: { label, url: "/", title: label, width: 400, height: 300, visible: true },
+    options: { label, url: "/exclusive-commands", title: label, width: 400, height: 300, visible: true },
   });
   await korvi.waitForWindow(label);
   await korvi.xWindowId(label);
