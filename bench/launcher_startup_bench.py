@@ -19,7 +19,6 @@ import argparse
 import os
 import random
 import shutil
-import signal
 import sqlite3
 import statistics
 import subprocess
@@ -27,6 +26,8 @@ import sys
 import tempfile
 import threading
 import time
+
+from process_group import stop
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA_FOLDER = os.path.join(".local", "share", "com.quenlow.korvi")
@@ -76,20 +77,6 @@ def free_display():
         if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
             return number
     sys.exit("launcher_startup_bench: no free X display")
-
-
-def stop(process):
-    if process.poll() is not None:
-        return
-    try:
-        os.killpg(process.pid, signal.SIGTERM)
-        process.wait(timeout=3)
-    except (ProcessLookupError, subprocess.TimeoutExpired):
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        process.wait()
 
 
 def launcher_window(env, deadline):

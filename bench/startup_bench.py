@@ -18,7 +18,6 @@ import argparse
 import json
 import os
 import shutil
-import signal
 import socket
 import statistics
 import subprocess
@@ -27,6 +26,8 @@ import tempfile
 import time
 import urllib.error
 import urllib.request
+
+from process_group import stop
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STARTUP_TARGET = 1.15
@@ -107,20 +108,6 @@ def webdriver(port, method, path, body=None, timeout=10):
     request.add_header("Content-Type", "application/json")
     with urllib.request.urlopen(request, timeout=timeout) as response:
         return json.loads(response.read())["value"]
-
-
-def stop(process):
-    if process.poll() is not None:
-        return
-    try:
-        os.killpg(process.pid, signal.SIGTERM)
-        process.wait(timeout=3)
-    except (ProcessLookupError, subprocess.TimeoutExpired):
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        process.wait()
 
 
 class Program:

@@ -1,19 +1,13 @@
 #include <string>
 
 #include "src/commands/dashboard/dashboard_transactions.h"
-#include "src/commands/database/sqlite_connection.h"
-#include "src/commands/database/storage_paths.h"
+#include "src/commands/dashboard/workflow_connection.h"
 
 namespace korvi::dashboard {
 
 framework::Result<void> delete_dashboard_template_transaction(const framework::AppPaths& paths,
                                                               std::string_view template_id) {
-  auto file = database::database_file_path(paths);
-  if (!file) return std::unexpected(std::move(file.error()));
-  auto connection = database::open_configured_connection(
-      *file,
-      {"Could not open workflow database connection: ", "Could not configure SQLite busy timeout: ",
-       "Could not enable SQLite foreign keys: "});
+  auto connection = open_workflow_connection(paths);
   if (!connection) return std::unexpected(std::move(connection.error()));
 
   auto transaction = database::Transaction::begin(*connection);

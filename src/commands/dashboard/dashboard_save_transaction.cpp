@@ -1,8 +1,7 @@
 #include <string>
 
 #include "src/commands/dashboard/dashboard_transactions.h"
-#include "src/commands/database/sqlite_connection.h"
-#include "src/commands/database/storage_paths.h"
+#include "src/commands/dashboard/workflow_connection.h"
 
 namespace korvi::dashboard {
 namespace {
@@ -83,12 +82,7 @@ framework::Result<void> replace_dashboard_buttons_transaction(
     const framework::AppPaths& paths, std::string_view template_id,
     const std::vector<DashboardButtonPayload>& buttons,
     const std::vector<DashboardSectionPayload>& sections, std::string_view updated_at) {
-  auto file = database::database_file_path(paths);
-  if (!file) return std::unexpected(std::move(file.error()));
-  auto connection = database::open_configured_connection(
-      *file,
-      {"Could not open workflow database connection: ", "Could not configure SQLite busy timeout: ",
-       "Could not enable SQLite foreign keys: "});
+  auto connection = open_workflow_connection(paths);
   if (!connection) return std::unexpected(std::move(connection.error()));
 
   auto transaction = database::Transaction::begin(*connection);
