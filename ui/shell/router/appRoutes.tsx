@@ -1,4 +1,5 @@
 import { createBrowserRouter, Navigate, type RouteObject } from "react-router-dom";
+import { VideoExportSettingsWindowPage } from "../../export/VideoExportSettingsWindowPage";
 import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
 import { SettingsPage } from "../settings/SettingsPage";
@@ -30,6 +31,7 @@ export const appRoutes: RouteObject[] = [
       { path: "support", element: <SupportPage /> },
     ],
   },
+  { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];
 
