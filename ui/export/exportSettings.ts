@@ -72,8 +72,7 @@ export interface StoredExportSettings {
 // settings window closes only once the user's choice is kept.
 export function storeExportSettings(settings: Partial<ExportSettings>): StoredExportSettings {
   const merged: ExportSettings = { ...exportSettingsDefaults, ...settings };
-  const written: unknown = writeText(exportSettingsKey, JSON.stringify(merged));
-  const stored = written !== false;
+  const stored = writeText(exportSettingsKey, JSON.stringify(merged));
   // Other windows are told only of a record they can read back.
   if (stored) {
     const message: ExportSettingsUpdateMessage = { type: "export-settings:update", settings: merged };
