@@ -2,6 +2,7 @@
 // announced on one broadcast channel. Nothing here touches the database.
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
 import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "../shell/windows/localRecords";
+import type { PlaylistClip } from "../presentations/playlistTypes";
 
 export const defaultPreRoll = 5;
 export const defaultPostRoll = 5;
@@ -554,4 +555,64 @@ export function registerToReviewItem(register: RegisterItem): ClipReviewItem | n
     clipStartSeconds: range.clipStartSeconds,
     clipEndSeconds: range.clipEndSeconds,
   };
+}
+
+export function playlistClipToReviewItem(clip: PlaylistClip): ClipReviewItem {
+  return {
+    id: clip.registerId,
+    sequence: clip.orderIndex,
+    categoryName: clip.categoryName,
+    categoryColor: clip.categoryColor,
+    descriptorNames: clip.descriptorNames,
+    timestampSeconds: clip.timestampSeconds,
+    clipStartSeconds: clip.clipStartSeconds,
+    clipEndSeconds: clip.clipEndSeconds,
+  };
+}
+
+export interface PlaylistClipDefaults {
+  clipId?: string;
+  projectId?: string | null;
+  workflowId?: string | null;
+  videoPath?: string | null;
+  clipName?: string;
+  orderIndex?: number;
+  addedAt?: string;
+}
+
+export function registerToPlaylistClip(register: RegisterItem, defaults: PlaylistClipDefaults = {}): PlaylistClip | null {
+  const range = registerClipRange(register);
+  if (!range) return null;
+  const orderIndex = defaults.orderIndex ?? 1;
+  return {
+    clipId: defaults.clipId || `playlist-${register.id}`,
+    registerId: register.id,
+    projectId: register.projectId ?? defaults.projectId ?? null,
+    workflowId: register.workflowId ?? defaults.workflowId ?? null,
+    videoPath: register.videoPath ?? defaults.videoPath ?? null,
+    timestampSeconds: range.timestampSeconds,
+    clipStartSeconds: range.clipStartSeconds,
+    clipEndSeconds: range.clipEndSeconds,
+    durationSeconds: range.durationSeconds,
+    categoryName: register.categoryName,
+    categoryColor: register.categoryColor,
+    descriptorNames: [...register.descriptorNames],
+    isVisible: true,
+    orderIndex,
+    addedAt: defaults.addedAt || nowIso(),
+    clipName: defaults.clipName || defaultClipName({ categoryName: register.categoryName, orderIndex }),
+    clipColor: defaultClipColor,
+    notes: register.notes,
+  };
+}
+
+// A single-clip export needs the video to cut from.
+export function registerExportClip(register: RegisterItem): PlaylistClip | null {
+  if (!register.videoPath) return null;
+  return registerToPlaylistClip(register, {
+    clipId: `register-export-${register.id}`,
+    orderIndex: register.sequence,
+    addedAt: register.createdAt,
+    clipName: `${register.categoryName ?? "Clip"} #${register.sequence}`,
+  });
 }
