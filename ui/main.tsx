@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./assets/styles.css";
+import { registerExportAutomation } from "./export/automation";
 import { installAutomation } from "./framework";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
@@ -10,6 +11,7 @@ import { registerDashboardAutomation } from "./workflows/automation";
 installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
+registerExportAutomation();
 
 // The first painted content already has the chosen theme.
 applyThemeToDocument(readStoredTheme());
