@@ -3,6 +3,7 @@ import { createRoot } from "react-dom/client";
 import "./assets/styles.css";
 import { registerExportAutomation } from "./export/automation";
 import { installAutomation } from "./framework";
+import { registerPresentationAutomation } from "./presentations/automation";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
 import { registerWindowAutomation } from "./shell/windows/automation";
@@ -11,6 +12,7 @@ import { registerDashboardAutomation } from "./workflows/automation";
 installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
+registerPresentationAutomation();
 registerExportAutomation();
 
 // The first painted content already has the chosen theme.
