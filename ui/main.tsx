@@ -5,11 +5,13 @@ import { installAutomation } from "./framework";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
 import { registerWindowAutomation } from "./shell/windows/automation";
+import { registerLiveTaggingAutomation } from "./live-tagging/automation";
 import { registerDashboardAutomation } from "./workflows/automation";
 
 installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
+registerLiveTaggingAutomation();
 
 // The first painted content already has the chosen theme.
 applyThemeToDocument(readStoredTheme());
