@@ -1,8 +1,11 @@
 import { createBrowserRouter, Navigate, type RouteObject } from "react-router-dom";
+import { VideoExportSettingsWindowPage } from "../../export/VideoExportSettingsWindowPage";
 import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
+import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
+import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
 import { LegacyDashboardBuilderRedirect, LegacyProjectRedirect } from "./LegacyRedirects";
 
 // Paths of earlier versions; each redirect replaces the history entry it was reached by.
@@ -30,6 +33,12 @@ export const appRoutes: RouteObject[] = [
       { path: "support", element: <SupportPage /> },
     ],
   },
+  // Without an id the route shows its not-found card.
+  ...["/workflow-builder", "/workflow-builder/:workflowId"].map((path) => ({
+    path,
+    element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
+  })),
+  { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];
 
