@@ -1,11 +1,2 @@
-// What a clip review plays: one register's clip, times in seconds of the video.
-export interface ClipReviewItem {
-  id: string;
-  sequence: number;
-  categoryName: string | null;
-  categoryColor: string | null;
-  descriptorNames: string[];
-  timestampSeconds: number;
-  clipStartSeconds: number;
-  clipEndSeconds: number;
-}
+// What a clip review plays is one register's clip: the record belongs to the register feed.
+export type { ClipReviewItem } from "./registerFeedStore";

@@ -1,4 +1,4 @@
-import { clearActiveSession } from "../../live-tagging/activeSession";
+import { clearActiveSession } from "../../live-tagging/registerFeedStore";
 import { clearPlaybackClock } from "../../live-tagging/playbackSync";
 import { closeClipEditorWindow } from "./clipEditorWindow";
 import { showMainWindow } from "./mainWindow";
