@@ -69,6 +69,8 @@ describe("VideoWindowPage", () => {
 
     startClipReview({ id: "r1", sequence: 1, categoryName: "Rebound", categoryColor: null, descriptorNames: [], timestampSeconds: 20, clipStartSeconds: 15, clipEndSeconds: 25 });
     await vi.waitFor(() => expect(container.querySelector("video")).not.toBeNull());
+    // The card went on a channel message, outside React's act: let the new player's effects run.
+    await act(async () => {});
     // The fresh player resumes the review that hid the card once its video has loaded.
     act(() => loadMetadata(container.querySelector("video") as HTMLVideoElement, 60));
     expect((container.querySelector("video") as HTMLVideoElement).currentTime).toBe(15);
