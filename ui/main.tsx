@@ -2,6 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./assets/styles.css";
 import { installAutomation } from "./framework";
+import { registerPresentationAutomation } from "./presentations/automation";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
 import { registerWindowAutomation } from "./shell/windows/automation";
@@ -10,6 +11,7 @@ import { registerDashboardAutomation } from "./workflows/automation";
 installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
+registerPresentationAutomation();
 
 // The first painted content already has the chosen theme.
 applyThemeToDocument(readStoredTheme());

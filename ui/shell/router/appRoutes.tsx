@@ -4,6 +4,8 @@ import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
+import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
+import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
 import { LegacyDashboardBuilderRedirect, LegacyProjectRedirect } from "./LegacyRedirects";
 
 // Paths of earlier versions; each redirect replaces the history entry it was reached by.
@@ -32,6 +34,11 @@ export const appRoutes: RouteObject[] = [
       { path: "support", element: <SupportPage /> },
     ],
   },
+  // Without an id the route shows its not-found card.
+  ...["/workflow-builder", "/workflow-builder/:workflowId"].map((path) => ({
+    path,
+    element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
+  })),
   ...legacyRoutes,
 ];
 
