@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./assets/styles.css";
+import { registerExportAutomation } from "./export/automation";
 import { installAutomation } from "./framework";
 import { registerPresentationAutomation } from "./presentations/automation";
 import { AppRoot } from "./shell/router";
@@ -12,6 +13,7 @@ installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
 registerPresentationAutomation();
+registerExportAutomation();
 
 // The first painted content already has the chosen theme.
 applyThemeToDocument(readStoredTheme());

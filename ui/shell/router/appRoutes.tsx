@@ -1,4 +1,5 @@
 import { createBrowserRouter, Navigate, type RouteObject } from "react-router-dom";
+import { VideoExportSettingsWindowPage } from "../../export/VideoExportSettingsWindowPage";
 import { VideoWindowPage } from "../../live-tagging/VideoWindowPage";
 import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
@@ -39,6 +40,7 @@ export const appRoutes: RouteObject[] = [
     path,
     element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
   })),
+  { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];
 
