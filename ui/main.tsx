@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./assets/styles.css";
+import { registerProjectAutomation } from "./data/automation";
 import { installAutomation } from "./framework";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
@@ -10,6 +11,7 @@ import { registerDashboardAutomation } from "./workflows/automation";
 installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
+registerProjectAutomation();
 
 // The first painted content already has the chosen theme.
 applyThemeToDocument(readStoredTheme());
