@@ -111,7 +111,12 @@ struct EmptyFileCase {
   const char* status;
 };
 
-class PreflightOnEmptyFile : public Preflight, public ::testing::WithParamInterface<EmptyFileCase> {};
+void PrintTo(const EmptyFileCase& given, std::ostream* out) {
+  *out << given.name;
+}
+
+class PreflightOnEmptyFile : public Preflight,
+                             public ::testing::WithParamInterface<EmptyFileCase> {};
 
 TEST_P(PreflightOnEmptyFile, AnswersWithoutWritingABackup) {
   const auto& given = GetParam();
@@ -124,8 +129,9 @@ TEST_P(PreflightOnEmptyFile, AnswersWithoutWritingABackup) {
   std::optional<std::filesystem::path> backup;
   if (given.backup_second > 0) backup = put_backup(given.backup_second, true);
   if (given.preserved_time) {
-    write_file(storage.data_dir / ("korvi.db.corrupt-20200101-" + std::string(given.preserved_time)),
-               kGarbage);
+    write_file(
+        storage.data_dir / ("korvi.db.corrupt-20200101-" + std::string(given.preserved_time)),
+        kGarbage);
   }
   std::filesystem::create_directories(storage.daily_backups_dir);
   const auto files_before = names_in(storage.data_dir);
@@ -181,7 +187,7 @@ TEST_F(Preflight, EmptyFileAfterRecoveryStartIsRestoredFromTheGoodBackup) {
   auto after = db::database_preflight_check(paths);
   ASSERT_TRUE(after) << after.error();
   EXPECT_EQ(after->status, "healthy");
-  EXPECT_EQ(names_in(storage.daily_backups_dir).size(), 2u);
+  EXPECT_EQ(db::list_backup_files(storage.daily_backups_dir)->size(), 2u);
 }
 
 TEST_F(Preflight, DamagedFileIsMovedAsideWithItsJournal) {
