@@ -14,6 +14,7 @@
 #include "framework/host/dialog_service.h"
 #include "framework/host/sql_service.h"
 #include "src/close_rules.h"
+#include "src/commands/export/child_process.h"
 #include "src/invoke_handler.h"
 
 namespace korvi {
@@ -54,7 +55,8 @@ framework::ApplicationContext build_context_on_thread() {
   pthread_t thread;
   int created = pthread_create(&thread, &attributes, build_context, &build);
   pthread_attr_destroy(&attributes);
-  if (created != 0) fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(created));
+  if (created != 0)
+    fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(created));
   pthread_setname_np(thread, "context_builder");
   pthread_join(thread, nullptr);
   if (!build.context) {
@@ -75,7 +77,8 @@ framework::FrameworkSettings framework_settings() {
   // Tests of several monitors inject a layout; only an automated run honours it.
   if (const char* monitors = std::getenv("KORVI_TEST_MONITORS"); monitors && settings.automation) {
     auto parsed = framework::json::parse(monitors);
-    if (!parsed) fatal("failed to run Korvi: KORVI_TEST_MONITORS is not valid JSON: " + parsed.error());
+    if (!parsed)
+      fatal("failed to run Korvi: KORVI_TEST_MONITORS is not valid JSON: " + parsed.error());
     settings.injected_monitors = std::move(*parsed);
   }
   return settings;
@@ -95,6 +98,8 @@ void run() {
   auto app = builder.build(std::move(context));
   if (!app) fatal("failed to run Korvi: " + app.error());
   int code = (*app)->run();
+  // An export still running must not hold the exit: the task runtime waits for its worker.
+  export_video::end_all_child_processes();
   app->reset();
   std::exit(code);
 }

@@ -2,7 +2,9 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./assets/styles.css";
 import { registerProjectAutomation } from "./data/automation";
+import { registerExportAutomation } from "./export/automation";
 import { installAutomation } from "./framework";
+import { registerPresentationAutomation } from "./presentations/automation";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
 import { registerWindowAutomation } from "./shell/windows/automation";
@@ -12,6 +14,8 @@ installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
 registerProjectAutomation();
+registerPresentationAutomation();
+registerExportAutomation();
 
 // The first painted content already has the chosen theme.
 applyThemeToDocument(readStoredTheme());
