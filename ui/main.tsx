@@ -8,12 +8,14 @@ import { registerPresentationAutomation } from "./presentations/automation";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
 import { registerWindowAutomation } from "./shell/windows/automation";
+import { registerLiveTaggingAutomation } from "./live-tagging/automation";
 import { registerDashboardAutomation } from "./workflows/automation";
 
 installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
 registerProjectAutomation();
+registerLiveTaggingAutomation();
 registerPresentationAutomation();
 registerExportAutomation();
 
