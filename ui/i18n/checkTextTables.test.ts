@@ -22,8 +22,8 @@ function placeholders(text: string): string[] {
 }
 
 describe("text tables", () => {
-  it("hold the same 603 keys in both languages", () => {
-    expect(englishKeys).toHaveLength(603);
+  it("hold the same 604 keys in both languages", () => {
+    expect(englishKeys).toHaveLength(604);
     expect(Object.keys(ru).sort()).toEqual([...englishKeys].sort());
   });
 

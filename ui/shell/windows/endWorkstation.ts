@@ -1,5 +1,5 @@
-import { clearActiveSession } from "../../live-tagging/activeSession";
-import { clearPlaybackClock } from "../../live-tagging/playbackClock";
+import { clearActiveSession } from "../../live-tagging/registerFeedStore";
+import { clearPlaybackClock } from "../../live-tagging/playbackSync";
 import { closeClipEditorWindow } from "./clipEditorWindow";
 import { showMainWindow } from "./mainWindow";
 import { closeMatrixWindow } from "./matrixWindow";

@@ -1,5 +1,6 @@
-// Local storage shared by every window. Every access ignores storage failures (blocked storage,
-// quota): readers answer their defaults, writers do nothing.
+// Local storage shared by every window. No access throws: readers answer their defaults on a
+// failure, and writers answer whether the value was stored, because every window's records share
+// one small quota and a store that keeps the user's work must know when a write was refused.
 
 export function readText(key: string): string | null {
   try {
@@ -9,11 +10,13 @@ export function readText(key: string): string | null {
   }
 }
 
-export function writeText(key: string, value: string): void {
+export function writeText(key: string, value: string): boolean {
   try {
     window.localStorage.setItem(key, value);
+    return true;
   } catch {
-    // Ignored: a record that cannot be written is simply not remembered.
+    // Blocked storage or a full quota: the record keeps its previous value.
+    return false;
   }
 }
 
@@ -36,8 +39,16 @@ export function readJson(key: string): unknown {
   }
 }
 
-export function writeJson(key: string, value: unknown): void {
-  writeText(key, JSON.stringify(value));
+// A value that cannot be serialised (a cycle, a BigInt) is not stored either.
+export function writeJson(key: string, value: unknown): boolean {
+  let text: string | undefined;
+  try {
+    text = JSON.stringify(value);
+  } catch {
+    return false;
+  }
+  if (text === undefined) return false;
+  return writeText(key, text);
 }
 
 export function isPlainObject(value: unknown): value is Record<string, unknown> {

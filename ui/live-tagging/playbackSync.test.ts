@@ -1,0 +1,185 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import {
+  clearPlaybackClock,
+  clipReviewStateKey,
+  installClipReviewHotkeys,
+  installPlaybackHotkeys,
+  isReservedPlaybackKey,
+  latestSeekCommandKey,
+  playbackClockKey,
+  readClipReviewState,
+  readLatestSeekCommand,
+  readPlaybackClock,
+  readPlaybackClockTime,
+  seekVideo,
+  startClipReview,
+  stopClipReview,
+  subscribeClipReview,
+  subscribePlaybackCommands,
+  writePlaybackClock,
+  type ClipReviewItem,
+  type ClipReviewMessage,
+  type PlaybackCommand,
+} from "./playbackSync";
+
+const item: ClipReviewItem = {
+  id: "r1",
+  sequence: 3,
+  categoryName: "Rebound",
+  categoryColor: "#16a34a",
+  descriptorNames: ["Left"],
+  timestampSeconds: 12,
+  clipStartSeconds: 7,
+  clipEndSeconds: 17,
+};
+
+// Collects what one subscription receives; messages of a real BroadcastChannel arrive later.
+function collect<T>(subscribe: (handler: (message: T) => void) => () => void) {
+  const received: T[] = [];
+  const stop = subscribe((message) => received.push(message));
+  return { received, stop };
+}
+
+async function delivered<T>(received: T[], count: number): Promise<void> {
+  await vi.waitFor(() => expect(received.length).toBeGreaterThanOrEqual(count));
+}
+
+beforeEach(() => localStorage.clear());
+
+describe("playback clock", () => {
+  it("stores the player's times and reads them back", () => {
+    expect(writePlaybackClock({ getCurrentTime: () => 42.5, getDuration: () => 600 }, true)).toBe(true);
+    expect(readPlaybackClock()).toMatchObject({ timestampSeconds: 42.5, durationSeconds: 600, isPlaying: true });
+    expect(readPlaybackClockTime()).toBe(42.5);
+    clearPlaybackClock();
+    expect(readPlaybackClockTime()).toBeNull();
+  });
+
+  it.each<[string, string, number | null]>([
+    ["unreadable text", "{not json", null],
+    ["a time that is text", JSON.stringify({ timestampSeconds: "12" }), null],
+    ["a duration that is text and no write time", JSON.stringify({ timestampSeconds: 3, durationSeconds: "x" }), 3],
+  ])("reads %s", (_, stored, expected) => {
+    localStorage.setItem(playbackClockKey, stored);
+    expect(readPlaybackClockTime()).toBe(expected);
+    if (expected !== null) expect(readPlaybackClock()).toMatchObject({ durationSeconds: 0, isPlaying: false });
+  });
+});
+
+describe("latest seek", () => {
+  afterEach(() => vi.useRealTimers());
+
+  it("neither stores nor posts a time that is not a finite number", async () => {
+    const { received, stop } = collect<PlaybackCommand>(subscribePlaybackCommands);
+    seekVideo(Number.NaN);
+    seekVideo(Number.POSITIVE_INFINITY);
+    seekVideo(30, true);
+    await delivered(received, 1);
+    stop();
+    expect(received).toEqual([expect.objectContaining({ type: "playback:seek", timestampSeconds: 30, playAfterSeek: true })]);
+    expect(localStorage.getItem(latestSeekCommandKey)).toContain('"timestampSeconds":30');
+  });
+
+  it.each<[string, number, boolean]>([
+    ["9 s old is applied", 9_000, true],
+    ["exactly 10 s old is applied", 10_000, true],
+    ["11 s old is not", 11_000, false],
+  ])("a seek %s", (_, age, applied) => {
+    const requested = Date.parse("2026-03-01T10:00:00.000Z");
+    vi.useFakeTimers({ now: requested });
+    seekVideo(25);
+    expect(readLatestSeekCommand(10_000, requested + age) !== null).toBe(applied);
+  });
+
+  it.each<[string, unknown]>([
+    ["another type", { type: "playback:seek-by", timestampSeconds: 4, requestedAt: new Date().toISOString() }],
+    ["an unreadable request time", { type: "playback:seek", timestampSeconds: 4, requestedAt: "yesterday" }],
+    ["a request time that is not text", { type: "playback:seek", timestampSeconds: 4, requestedAt: Date.now() }],
+  ])("ignores a stored seek with %s", (_, stored) => {
+    localStorage.setItem(latestSeekCommandKey, JSON.stringify(stored));
+    expect(readLatestSeekCommand()).toBeNull();
+  });
+});
+
+describe("clip review", () => {
+  it("normalises and publishes a start, and a stop keeps the item as idle", async () => {
+    const { received, stop } = collect<ClipReviewMessage>(subscribeClipReview);
+    startClipReview({ ...item, timestampSeconds: -2, clipStartSeconds: -1, clipEndSeconds: -5 });
+    const reviewing = readClipReviewState();
+    expect(reviewing.status).toBe("reviewing");
+    expect(reviewing.item).toMatchObject({ timestampSeconds: 0, clipStartSeconds: 0, clipEndSeconds: 0 });
+    stopClipReview("r1");
+    expect(readClipReviewState()).toMatchObject({ status: "idle", item: { id: "r1" } });
+    await delivered(received, 2);
+    stop();
+    expect(received.map((message) => message.type)).toEqual(["clip-review:start", "clip-review:stop"]);
+  });
+
+  it.each<[string, string | null]>([
+    ["nothing stored", null],
+    ["unreadable text", "]["],
+    ["an unknown status", JSON.stringify({ item: null, status: "paused" })],
+  ])("reads %s as idle without item", (_, stored) => {
+    if (stored !== null) localStorage.setItem(clipReviewStateKey, stored);
+    expect(readClipReviewState()).toMatchObject({ item: null, status: "idle" });
+  });
+});
+
+describe("keys", () => {
+  it.each<[string | null, boolean]>([
+    [" Q ", true],
+    ["w", true],
+    ["E", true],
+    ["shift+q", false],
+    ["qq", false],
+    ["", false],
+    [null, false],
+  ])("isReservedPlaybackKey(%j) is %s", (hotkey, reserved) => {
+    expect(isReservedPlaybackKey(hotkey)).toBe(reserved);
+  });
+
+  it.each<[string, KeyboardEventInit, boolean, string | null]>([
+    ["A navigates back", { key: "a" }, false, "previous"],
+    ["S replays", { key: "S" }, false, "replay"],
+    ["D goes on", { key: "d" }, false, "next"],
+    ["Shift+A does not navigate", { key: "A", shiftKey: true }, false, null],
+    ["Ctrl+D does not navigate", { key: "d", ctrlKey: true }, false, null],
+    ["A typed into a field does nothing", { key: "a" }, true, null],
+  ])("%s", async (_, init, inField, direction) => {
+    const { received, stop } = collect<ClipReviewMessage>(subscribeClipReview);
+    const remove = installClipReviewHotkeys();
+    const field = document.body.appendChild(document.createElement("input"));
+    const event = new KeyboardEvent("keydown", { ...init, bubbles: true, cancelable: true });
+    (inField ? field : document.body).dispatchEvent(event);
+    // A marker message shows that everything sent before it has arrived.
+    startClipReview(item);
+    await delivered(received, 1);
+    remove();
+    stop();
+    field.remove();
+    const navigation = received.find((message) => message.type === "clip-review:navigate");
+    expect(navigation && "direction" in navigation ? navigation.direction : null).toBe(direction);
+    expect(event.defaultPrevented).toBe(direction !== null);
+  });
+
+  it.each<[string, KeyboardEventInit, boolean, string | null]>([
+    ["Shift+W still speeds up", { key: "W", shiftKey: true }, false, "playback:speed-up"],
+    ["Q slows down", { key: "q" }, false, "playback:slow-down"],
+    ["E seeks 10 s on", { key: "e" }, false, "playback:seek-by"],
+    ["Alt+W does nothing", { key: "w", altKey: true }, false, null],
+    ["W typed into a field does nothing", { key: "w" }, true, null],
+  ])("%s", async (_, init, inField, type) => {
+    const { received, stop } = collect<PlaybackCommand>(subscribePlaybackCommands);
+    const remove = installPlaybackHotkeys();
+    const field = document.body.appendChild(document.createElement("textarea"));
+    const event = new KeyboardEvent("keydown", { ...init, bubbles: true, cancelable: true });
+    (inField ? field : document.body).dispatchEvent(event);
+    seekVideo(1);
+    await delivered(received, 1);
+    remove();
+    stop();
+    field.remove();
+    expect(received.length === 2 ? received[0].type : null).toBe(type);
+    expect(event.defaultPrevented).toBe(type !== null);
+  });
+});
