@@ -37,7 +37,7 @@ export interface WorkstationWindows {
 // `main` steps aside. The seek is stored as well as posted, so the video window still opening
 // applies it once its video has loaded.
 export async function openWorkstationWindows({ projectId, workflowId, video, seek }: WorkstationWindows): Promise<void> {
-  if (video) await openVideoWindow(video, { placement: "workstation", projectId });
+  if (video) await openVideoWindow({ path: video.path, filename: video.filename }, { placement: "workstation", projectId });
   if (seek) seekVideo(seek.seconds, seek.play);
   await openRegisterFeedWindow({ placement: "workstation", projectId });
   await openWorkflowWindow(workflowId, { mode: "preview", projectId });

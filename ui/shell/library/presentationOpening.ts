@@ -1,7 +1,7 @@
 import { loadProject } from "../../data/projects";
 import type { ClipReviewItem } from "../../live-tagging/registerFeedStore";
 import { startClipReview } from "../../live-tagging/playbackSync";
-import type { PlaylistClip } from "../../presentations/playlistStore";
+import type { PlaylistClip } from "../../presentations/playlistTypes";
 import { presentationListClips, type Presentation } from "../../presentations/presentationsStore";
 import { openVideoWindow, type VideoWindowVideo } from "../windows";
 
