@@ -5,9 +5,11 @@ import { installAutomation } from "./framework";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
 import { registerWindowAutomation } from "./shell/windows/automation";
+import { registerDashboardAutomation } from "./workflows/automation";
 
 installAutomation();
 registerWindowAutomation();
+registerDashboardAutomation();
 
 // The first painted content already has the chosen theme.
 applyThemeToDocument(readStoredTheme());

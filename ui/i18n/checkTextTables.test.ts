@@ -22,8 +22,8 @@ function placeholders(text: string): string[] {
 }
 
 describe("text tables", () => {
-  it("hold the same 604 keys in both languages", () => {
-    expect(englishKeys).toHaveLength(604);
+  it("hold the same 605 keys in both languages", () => {
+    expect(englishKeys).toHaveLength(605);
     expect(Object.keys(ru).sort()).toEqual([...englishKeys].sort());
   });
 
