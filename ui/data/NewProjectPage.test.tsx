@@ -112,7 +112,7 @@ describe("NewProjectPage", () => {
     await settled();
     expect(box.style.visibility).toBe("visible");
     expect(box.title).toBe("GAME01.MP4");
-    expect(box.textContent).toBe("📹 Видео выбранаGAME01.MP4");
+    expect(box.textContent).toBe("📹 Видео выбраноGAME01.MP4");
     fireEvent.change(document.getElementById("dashboard-template")!, { target: { value: "w1" } });
     expect(submit.disabled).toBe(true);
     fireEvent.change(document.getElementById("project-name")!, { target: { value: "A" } });
@@ -149,7 +149,7 @@ describe("NewProjectPage", () => {
     expect(closes(desktop)).toEqual(["workflow-window-w1", "video-window-s0", "register-feed-window", "matrix-window", "playlist-window"]);
     expect(creations(desktop)).toEqual(["video-window", "register-feed-window", "workflow-window-w1"]);
     expect(desktop.windows.get("workflow-window-w1")!.url).toBe("/workflow-builder/w1?mode=preview&projectId=p1");
-    expect(readLatestSeekCommand()).toMatchObject({ seconds: 0, playAfterSeek: false });
+    expect(readLatestSeekCommand()).toMatchObject({ timestampSeconds: 0, playAfterSeek: false });
     expect(desktop.windows.get("main")!.minimized).toBe(true);
     expect(screen.queryByRole("alert")).toBeNull();
   });

@@ -1,14 +1,15 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router-dom";
+import { MemoryRouter, useLocation } from "react-router-dom";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deleteProject, listProjects, type Project } from "../../data/projects";
 import { I18nProvider } from "../../i18n";
-import { listDashboardTemplates, type DashboardTemplate } from "../../workflows/dashboardData";
+import { listDashboardTemplates } from "../../workflows/dashboardData";
+import type { DashboardTemplate } from "../../workflows/dashboardRecords";
 import { openWorkflowWindow } from "../windows";
 import { HomePage } from "./HomePage";
 
 vi.mock("../../data/projects", () => ({ listProjects: vi.fn(), deleteProject: vi.fn() }));
-vi.mock("../../workflows/dashboardData", () => ({ listDashboardTemplates: vi.fn() }));
+vi.mock("../../workflows/dashboardData", () => ({ listDashboardTemplates: vi.fn(), workflowsChangedEvent: "korvi:workflows-changed" }));
 vi.mock("../windows", () => ({ openWorkflowWindow: vi.fn(async () => {}) }));
 
 function project(id: string, patch: Partial<Project> = {}): Project {
@@ -50,10 +51,7 @@ function renderHome() {
   return render(
     <I18nProvider>
       <MemoryRouter initialEntries={["/korvi"]}>
-        <Routes>
-          <Route path="/korvi" element={<HomePage />} />
-          <Route path="*" element={null} />
-        </Routes>
+        <HomePage />
         <LocationProbe />
       </MemoryRouter>
     </I18nProvider>,
@@ -109,11 +107,14 @@ describe("HomePage", () => {
     const rows = [...document.querySelectorAll<HTMLButtonElement>(".home-workflow")];
     expect(rows.map((row) => row.textContent)).toEqual(["1", "2", "3", "4", "5"].map((id) => `Workflow ${id}Sport ${id}`));
 
-    vi.spyOn(Date, "now").mockReturnValueOnce(1000).mockReturnValueOnce(2000);
+    const now = vi.spyOn(Date, "now").mockReturnValue(1000);
     fireEvent.click(rows[1]);
     expect(location).toBe("/korvi/workflows?workflowId=2&edit=1000");
     expect(openWorkflowWindow).toHaveBeenCalledWith("2");
-    vi.restoreAllMocks();
+    now.mockReturnValue(2000);
+    fireEvent.click(rows[1]);
+    expect(location).toBe("/korvi/workflows?workflowId=2&edit=2000");
+    now.mockRestore();
   });
 
   // Regression: each load wrote its answer when it came, so an older answer that came last put

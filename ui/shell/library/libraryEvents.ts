@@ -2,7 +2,6 @@
 // the same window hear them.
 export const projectsChangedEvent = "korvi:projects-changed";
 export const presentationsChangedEvent = "korvi:presentations-changed";
-export const workflowsChangedEvent = "korvi:workflows-changed";
 
 export function announceInPage(type: string): void {
   window.dispatchEvent(new Event(type));
