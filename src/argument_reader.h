@@ -19,11 +19,15 @@ class ArgumentReader {
       : command_(command), payload_(payload) {}
 
   Result<std::string> text(std::string_view key) const { return required(key, read_text); }
-  Result<std::optional<std::string>> optional_text(std::string_view key) const { return optional(key, read_text); }
+  Result<std::string> path(std::string_view key) const { return required(key, read_path); }
+  Result<std::optional<std::string>> optional_text(std::string_view key) const {
+    return optional(key, read_text);
+  }
   Result<double> number(std::string_view key) const { return required(key, read_real); }
 
   template <class T>
-  Result<T> required(std::string_view key, const std::function<Result<T>(const Value&)>& read) const {
+  Result<T> required(std::string_view key,
+                     const std::function<Result<T>(const Value&)>& read) const {
     auto value = lookup(key, false);
     if (!value) return std::unexpected(std::move(value.error()));
     auto read_value = read(**value);
@@ -37,7 +41,8 @@ class ArgumentReader {
   }
 
   template <class T>
-  Result<std::optional<T>> optional(std::string_view key, const std::function<Result<T>(const Value&)>& read) const {
+  Result<std::optional<T>> optional(std::string_view key,
+                                    const std::function<Result<T>(const Value&)>& read) const {
     auto value = lookup(key, true);
     if (!value) return std::unexpected(std::move(value.error()));
     if (*value == nullptr || (*value)->is_null()) return std::optional<T>();

@@ -14,11 +14,11 @@ Result<Value> respond(Result<ex::ExportResponse> response) {
 
 // Arguments are read in the command's order; the first that cannot be read is the answer.
 Result<Value> single_clip_arm(const ArgumentReader& args, framework::AppHandle&) {
-  auto source_path = args.text("sourcePath");
+  auto source_path = args.path("sourcePath");
   if (!source_path) return std::unexpected(source_path.error());
-  auto output_dir = args.text("outputDir");
+  auto output_dir = args.path("outputDir");
   if (!output_dir) return std::unexpected(output_dir.error());
-  auto output_name = args.text("outputName");
+  auto output_name = args.path("outputName");
   if (!output_name) return std::unexpected(output_name.error());
   auto start = args.number("clipStartSeconds");
   if (!start) return std::unexpected(start.error());
@@ -42,17 +42,18 @@ Result<Value> joined_arm(const ArgumentReader& args, std::string_view items_key,
                          Result<std::vector<Item>> (*read_items)(const Value&),
                          Result<ex::ExportResponse> (*body)(
                              const std::string&, const std::string&, const std::vector<Item>&,
-                             const std::optional<ex::VideoExportSettings>&)) {
-  auto output_dir = args.text("outputDir");
+                             const std::optional<ex::VideoExportSettings>&,
+                             const ex::FfmpegLimits&)) {
+  auto output_dir = args.path("outputDir");
   if (!output_dir) return std::unexpected(output_dir.error());
-  auto output_name = args.text("outputName");
+  auto output_name = args.path("outputName");
   if (!output_name) return std::unexpected(output_name.error());
   auto items = args.required<std::vector<Item>>(items_key, read_items);
   if (!items) return std::unexpected(items.error());
   auto settings =
       args.optional<ex::VideoExportSettings>("settings", ex::deserialize_video_export_settings);
   if (!settings) return std::unexpected(settings.error());
-  return respond(body(*output_dir, *output_name, *items, *settings));
+  return respond(body(*output_dir, *output_name, *items, *settings, ex::FfmpegLimits{}));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ std::string describe_unexpected(const Value& value) {
     case Kind::unsigned_integer:
       return "integer `" + std::to_string(value.as_unsigned()) + "`";
     case Kind::floating:
-      return "floating point `" + framework::json::format_double_with_point(value.as_double()) + "`";
+      return "floating point `" + framework::json::format_double_with_point(value.as_double()) +
+             "`";
     case Kind::string:
       return "string " + framework::json::write(value);
     case Kind::array:
@@ -36,6 +37,13 @@ Result<std::string> read_text(const Value& value) {
   return value.as_string();
 }
 
+Result<std::string> read_path(const Value& value) {
+  auto text = read_text(value);
+  if (text && text->find('\0') != std::string::npos)
+    return std::unexpected(std::string("a path must not contain the character U+0000"));
+  return text;
+}
+
 Result<std::optional<std::string>> read_optional_text(const Value& value) {
   if (value.is_null()) return std::optional<std::string>();
   if (!value.is_string()) return std::unexpected(invalid_type(value, "a string"));
@@ -45,7 +53,8 @@ Result<std::optional<std::string>> read_optional_text(const Value& value) {
 Result<std::int64_t> read_integer(const Value& value) {
   if (value.kind() == Value::Kind::integer) return value.as_int();
   if (value.kind() == Value::Kind::unsigned_integer) {
-    return std::unexpected("invalid value: integer `" + std::to_string(value.as_unsigned()) + "`, expected i64");
+    return std::unexpected("invalid value: integer `" + std::to_string(value.as_unsigned()) +
+                           "`, expected i64");
   }
   return std::unexpected(invalid_type(value, "i64"));
 }
@@ -87,14 +96,16 @@ Result<void> read_array_form(const framework::json::Array& items, const RecordSh
   for (std::size_t index = 0; index < expected; ++index) {
     if (index >= items.size()) {
       return std::unexpected("invalid length " + std::to_string(items.size()) + ", expected " +
-                             std::string(shape.name) + " with " + std::to_string(expected) + " elements");
+                             std::string(shape.name) + " with " + std::to_string(expected) +
+                             " elements");
     }
     if (auto read = visit(index, items[index]); !read) return read;
   }
   if (items.size() > expected) {
-    const std::string tail = shape.overflow == ArrayOverflow::fewer_elements
-                                 ? ", expected fewer elements in array"
-                                 : ", expected " + std::to_string(expected) + " elements in sequence";
+    const std::string tail =
+        shape.overflow == ArrayOverflow::fewer_elements
+            ? ", expected fewer elements in array"
+            : ", expected " + std::to_string(expected) + " elements in sequence";
     return std::unexpected("invalid length " + std::to_string(items.size()) + tail);
   }
   return {};

@@ -24,13 +24,17 @@ namespace korvi {
 using framework::Result;
 using framework::json::Value;
 
-// "null", "boolean `true`", "integer `5`", "floating point `1.5`", "string \"abc\"", "sequence", "map".
+// "null", "boolean `true`", "integer `5`", "floating point `1.5`", "string \"abc\"", "sequence",
+// "map".
 std::string describe_unexpected(const Value& value);
 
 // "invalid type: <unexpected>, expected <expected>".
 std::string invalid_type(const Value& value, std::string_view expected);
 
 Result<std::string> read_text(const Value& value);
+// A text that names a file or folder: U+0000 cannot stand in one, and a path cut at it would name
+// another file.
+Result<std::string> read_path(const Value& value);
 // JSON null is none; anything else must be a string.
 Result<std::optional<std::string>> read_optional_text(const Value& value);
 // A signed 64-bit integer written without fraction or exponent.
@@ -48,7 +52,8 @@ struct RecordField {
 enum class ArrayOverflow {
   // "invalid length <whole length>, expected fewer elements in array" (a struct)
   fewer_elements,
-  // "invalid length <whole length>, expected <field count> elements in sequence" (an enum's struct variant)
+  // "invalid length <whole length>, expected <field count> elements in sequence" (an enum's struct
+  // variant)
   elements_in_sequence,
 };
 
@@ -71,7 +76,8 @@ Result<void> read_record(const Value& value, const RecordShape& shape, const Fie
 // Reads a JSON array element by element with the given reader; anything else is refused with
 // "invalid type: <unexpected>, expected a sequence". The first failing element ends the reading.
 template <class T>
-Result<std::vector<T>> read_list(const Value& value, const std::function<Result<T>(const Value&)>& read_one) {
+Result<std::vector<T>> read_list(const Value& value,
+                                 const std::function<Result<T>(const Value&)>& read_one) {
   if (!value.is_array()) return std::unexpected(invalid_type(value, "a sequence"));
   std::vector<T> items;
   items.reserve(value.as_array().size());

@@ -11,6 +11,7 @@
 #include "src/commands/export/export_output.h"
 #include "src/commands/export/export_temp_folder.h"
 #include "src/commands/export/ffmpeg_command_line.h"
+#include "src/commands/export/ffmpeg_listing.h"
 #include "src/commands/export/ffmpeg_locator.h"
 #include "src/commands/export/png_file.h"
 #include "src/commands/export/source_audio_probe.h"
@@ -26,13 +27,16 @@ constexpr std::string_view kFfmpegNotFound =
 constexpr std::string_view kExportFolderMissing = "Export folder is missing.";
 constexpr std::string_view kClipBoundariesInvalid = "Clip boundaries are invalid.";
 constexpr std::string_view kTitleCardImageInvalid = "Title card image data URL is invalid.";
+constexpr std::string_view kStoppedResponding = "FFmpeg stopped responding.";
+// The title-card editor's own maximum; a longer card can only come from a foreign caller.
+constexpr double kLongestTitleCardSeconds = 60;
 
 std::unexpected<std::string> failure(std::string_view text) {
   return std::unexpected(std::string(text));
 }
 
-Result<std::string> find_ffmpeg() {
-  auto program = ffmpeg_candidates();
+Result<std::string> find_ffmpeg(const FfmpegLimits& limits) {
+  auto program = ffmpeg_candidates(limits);
   if (!program) return failure(kFfmpegNotFound);
   return *program;
 }
@@ -60,11 +64,28 @@ Result<ExportTempFolder> make_temp_folder(std::string_view prefix) {
   return folder;
 }
 
+// Every run writes its output to the last argument; its growth counts as progress.
 Result<void> run_ffmpeg(const std::string& ffmpeg, const CommandLine& arguments,
-                        std::string_view start_prefix, std::string_view failure_text) {
-  auto run = run_process(ffmpeg, arguments);
+                        std::string_view start_prefix, std::string_view failure_text,
+                        const FfmpegLimits& limits) {
+  const RunLimits run_limits{std::chrono::milliseconds(0), limits.stall,
+                             std::filesystem::path(arguments.back())};
+  auto run = run_process(ffmpeg, arguments, run_limits);
   if (!run) return failure(std::string(start_prefix) + run.error());
+  if (run->stopped) return failure(std::string(start_prefix) + std::string(kStoppedResponding));
   if (!run->succeeded()) return failure(ffmpeg_failure_message(failure_text, run->standard_error));
+  return {};
+}
+
+// FFmpeg exits with 0 for a clip that starts past the end of its video and writes a file with
+// nothing in it; such a file is no export.
+Result<void> check_has_video(const std::string& ffmpeg, const std::filesystem::path& output,
+                             std::string_view failure_text, const FfmpegLimits& limits) {
+  const RunLimits run_limits{std::chrono::milliseconds(0), limits.stall, std::nullopt};
+  auto run = run_process(ffmpeg, {"-hide_banner", "-i", output.string()}, run_limits);
+  if (!run) return failure(ffmpeg_run_error_message(run.error()));
+  if (run->stopped) return failure(ffmpeg_run_error_message(kStoppedResponding));
+  if (!listing_has_playable_video(run->standard_error)) return failure(failure_text);
   return {};
 }
 
@@ -77,8 +98,12 @@ Result<ExportResponse> place_output(PendingOutput& pending, const std::string& o
 // A list or timeline on its way: the segments encoded so far in the export's private folder.
 class SegmentedExport {
  public:
-  SegmentedExport(std::string ffmpeg, VideoExportSettings settings, ExportTempFolder folder)
-      : ffmpeg_(std::move(ffmpeg)), settings_(std::move(settings)), folder_(std::move(folder)) {}
+  SegmentedExport(std::string ffmpeg, VideoExportSettings settings, ExportTempFolder folder,
+                  FfmpegLimits limits)
+      : ffmpeg_(std::move(ffmpeg)),
+        settings_(std::move(settings)),
+        folder_(std::move(folder)),
+        limits_(limits) {}
 
   Result<void> add_clip(std::size_t n, const ClipListSegment& clip, std::string_view failure_text) {
     if (is_blank(clip.source_path)) return failure("A clip is missing its source video path.");
@@ -99,25 +124,27 @@ class SegmentedExport {
                         overlay ? std::optional<std::string>(overlay->string()) : std::nullopt,
                         *audio,
                         segment.string()};
-    if (auto run =
-            run_ffmpeg(ffmpeg_, clip_command_line(command), "Could not run FFmpeg: ", failure_text);
+    if (auto run = run_ffmpeg(ffmpeg_, clip_command_line(command),
+                              "Could not run FFmpeg: ", failure_text, limits_);
         !run) {
       return run;
     }
+    if (auto video = check_has_video(ffmpeg_, segment, failure_text, limits_); !video) return video;
     segments_.push_back(segment);
     return {};
   }
 
   Result<void> add_title_card(std::size_t n, const TitleCardSegment& card) {
-    if (!std::isfinite(card.duration_seconds) || card.duration_seconds <= 0) {
+    if (!std::isfinite(card.duration_seconds) || card.duration_seconds <= 0 ||
+        card.duration_seconds > kLongestTitleCardSeconds) {
       return failure("Title card \"" + card.id + "\" has an invalid duration.");
     }
     const std::size_t comma = card.image_data_url.find(',');
     if (comma == std::string::npos) return failure(kTitleCardImageInvalid);
     auto image = decode_base64(std::string_view(card.image_data_url).substr(comma + 1));
     if (!image) return failure("Could not decode title card PNG: " + image.error());
-    // FFmpeg picks the input format by content, so only a PNG may reach it as the card.
-    if (!has_png_signature(*image)) return failure(kTitleCardImageInvalid);
+    // FFmpeg picks the input format by content, so only a PNG that decodes may reach it.
+    if (!decodes_as_png(*image)) return failure(kTitleCardImageInvalid);
     const std::filesystem::path image_path =
         folder_.file(numbered_file_name("title_card_", n, ".png"));
     const std::string_view bytes(reinterpret_cast<const char*>(image->data()), image->size());
@@ -128,7 +155,7 @@ class SegmentedExport {
     const CommandLine command = title_card_command_line(image_path.string(), card.duration_seconds,
                                                         settings_, segment.string());
     if (auto run = run_ffmpeg(ffmpeg_, command, "Could not run FFmpeg for title card: ",
-                              "FFmpeg failed while exporting a title card.");
+                              "FFmpeg failed while exporting a title card.", limits_);
         !run) {
       return run;
     }
@@ -148,15 +175,23 @@ class SegmentedExport {
     }
     const ConcatAudio audio =
         settings_.export_audio ? ConcatAudio::follow_timestamps : ConcatAudio::copy;
-    return run_ffmpeg(ffmpeg_, concat_command_line(list_path.string(), output.string(), audio),
-                      "Could not run FFmpeg concat: ", failure_text);
+    if (auto run =
+            run_ffmpeg(ffmpeg_, concat_command_line(list_path.string(), output.string(), audio),
+                       "Could not run FFmpeg concat: ", failure_text, limits_);
+        !run) {
+      return run;
+    }
+    return check_has_video(ffmpeg_, output, failure_text, limits_);
   }
 
  private:
   // Joined segments must agree on their sound, so a list gives every clip the same audio layout.
   Result<ClipAudio> audio_for(const std::string& source_path) {
     if (!settings_.export_audio) return ClipAudio::source_streams;
-    if (!probe_) probe_.emplace(ffprobe_beside(ffmpeg_));
+    if (!probe_) {
+      probe_.emplace(find_ffprobe(ffmpeg_), ffmpeg_,
+                     RunLimits{std::chrono::milliseconds(0), limits_.stall, std::nullopt});
+    }
     auto audio = probe_->has_audio(source_path);
     if (!audio) return std::unexpected(std::move(audio.error()));
     return *audio ? ClipAudio::normalized_source : ClipAudio::normalized_silence;
@@ -165,6 +200,7 @@ class SegmentedExport {
   std::string ffmpeg_;
   VideoExportSettings settings_;
   ExportTempFolder folder_;
+  FfmpegLimits limits_;
   std::optional<SourceAudioProbe> probe_;
   std::vector<std::filesystem::path> segments_;
 };
@@ -180,7 +216,8 @@ std::vector<std::string> clip_sources(const std::vector<PresentationTimelineSegm
 
 }  // namespace
 
-Result<ExportResponse> export_single_clip(const SingleClipExport& request) {
+Result<ExportResponse> export_single_clip(const SingleClipExport& request,
+                                          const FfmpegLimits& limits) {
   if (is_blank(request.source_path)) return failure("Source video path is missing.");
   if (is_blank(request.output_dir)) return failure(kExportFolderMissing);
   if (!clip_boundaries_are_valid(request.clip_start_seconds, request.clip_end_seconds)) {
@@ -188,7 +225,7 @@ Result<ExportResponse> export_single_clip(const SingleClipExport& request) {
   }
   if (auto found = check_source_file(request.source_path); !found)
     return std::unexpected(std::move(found.error()));
-  auto ffmpeg = find_ffmpeg();
+  auto ffmpeg = find_ffmpeg(limits);
   if (!ffmpeg) return std::unexpected(std::move(ffmpeg.error()));
 
   const std::string output_path =
@@ -203,7 +240,9 @@ Result<ExportResponse> export_single_clip(const SingleClipExport& request) {
   auto folder = make_temp_folder("korvi-single-clip-export-");
   if (!folder) return std::unexpected(std::move(folder.error()));
   auto overlay = render_text_overlay(folder->path(), 0, clip_name, notes, settings);
-  PendingOutput pending(output_path);
+  auto created = PendingOutput::create(output_path);
+  if (!created) return failure("Could not prepare the export file: " + created.error());
+  PendingOutput& pending = *created;
   ClipCommand command{request.source_path,
                       request.clip_start_seconds,
                       request.clip_end_seconds - request.clip_start_seconds,
@@ -213,19 +252,23 @@ Result<ExportResponse> export_single_clip(const SingleClipExport& request) {
                       overlay ? std::optional<std::string>(overlay->string()) : std::nullopt,
                       ClipAudio::source_streams,
                       pending.path().string()};
-  auto run = run_ffmpeg(*ffmpeg, clip_command_line(command),
-                        "Could not run FFmpeg: ", "FFmpeg failed while exporting the clip.");
+  constexpr std::string_view kClipFailed = "FFmpeg failed while exporting the clip.";
+  auto run = run_ffmpeg(*ffmpeg, clip_command_line(command), "Could not run FFmpeg: ", kClipFailed,
+                        limits);
   if (!run) return std::unexpected(std::move(run.error()));
+  if (auto video = check_has_video(*ffmpeg, pending.path(), kClipFailed, limits); !video)
+    return std::unexpected(std::move(video.error()));
   return place_output(pending, output_path);
 }
 
 Result<ExportResponse> export_selected_list(const std::string& output_dir,
                                             const std::string& output_name,
                                             const std::vector<ClipListSegment>& clips,
-                                            const std::optional<VideoExportSettings>& settings) {
+                                            const std::optional<VideoExportSettings>& settings,
+                                            const FfmpegLimits& limits) {
   if (is_blank(output_dir)) return failure(kExportFolderMissing);
   if (clips.empty()) return failure("Selected list has no clips to export.");
-  auto ffmpeg = find_ffmpeg();
+  auto ffmpeg = find_ffmpeg(limits);
   if (!ffmpeg) return std::unexpected(std::move(ffmpeg.error()));
 
   const std::string output_path = export_output_path(output_dir, export_file_name(output_name));
@@ -237,14 +280,16 @@ Result<ExportResponse> export_selected_list(const std::string& output_dir,
   if (!folder) return std::unexpected(std::move(folder.error()));
 
   SegmentedExport job(std::move(*ffmpeg), settings.value_or(default_export_settings()),
-                      std::move(*folder));
+                      std::move(*folder), limits);
   for (std::size_t n = 0; n < clips.size(); ++n) {
     if (auto added = job.add_clip(n, clips[n], "FFmpeg failed while exporting a list clip.");
         !added) {
       return std::unexpected(std::move(added.error()));
     }
   }
-  PendingOutput pending(output_path);
+  auto created = PendingOutput::create(output_path);
+  if (!created) return failure("Could not prepare the export file: " + created.error());
+  PendingOutput& pending = *created;
   if (auto joined =
           job.join(pending.path(), "FFmpeg failed while concatenating the selected list.");
       !joined) {
@@ -256,10 +301,10 @@ Result<ExportResponse> export_selected_list(const std::string& output_dir,
 Result<ExportResponse> export_presentation_timeline(
     const std::string& output_dir, const std::string& output_name,
     const std::vector<PresentationTimelineSegment>& timeline,
-    const std::optional<VideoExportSettings>& settings) {
+    const std::optional<VideoExportSettings>& settings, const FfmpegLimits& limits) {
   if (is_blank(output_dir)) return failure(kExportFolderMissing);
   if (timeline.empty()) return failure("Presentation timeline has no exportable items.");
-  auto ffmpeg = find_ffmpeg();
+  auto ffmpeg = find_ffmpeg(limits);
   if (!ffmpeg) return std::unexpected(std::move(ffmpeg.error()));
 
   const std::string output_path = export_output_path(output_dir, export_file_name(output_name));
@@ -270,14 +315,16 @@ Result<ExportResponse> export_presentation_timeline(
   if (!folder) return std::unexpected(std::move(folder.error()));
 
   SegmentedExport job(std::move(*ffmpeg), settings.value_or(default_export_settings()),
-                      std::move(*folder));
+                      std::move(*folder), limits);
   for (std::size_t n = 0; n < timeline.size(); ++n) {
     const auto* clip = std::get_if<ClipListSegment>(&timeline[n]);
     auto added = clip ? job.add_clip(n, *clip, "FFmpeg failed while exporting a timeline clip.")
                       : job.add_title_card(n, std::get<TitleCardSegment>(timeline[n]));
     if (!added) return std::unexpected(std::move(added.error()));
   }
-  PendingOutput pending(output_path);
+  auto created = PendingOutput::create(output_path);
+  if (!created) return failure("Could not prepare the export file: " + created.error());
+  PendingOutput& pending = *created;
   if (auto joined =
           job.join(pending.path(), "FFmpeg failed while concatenating the presentation timeline.");
       !joined) {

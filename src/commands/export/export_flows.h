@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/commands/export/export_payloads.h"
+#include "src/commands/export/ffmpeg_locator.h"
 
 namespace korvi::export_video {
 
@@ -20,18 +21,20 @@ struct SingleClipExport {
 };
 
 // One clip written to <outputDir>/<file name> by one FFmpeg run.
-Result<ExportResponse> export_single_clip(const SingleClipExport& request);
+Result<ExportResponse> export_single_clip(const SingleClipExport& request,
+                                          const FfmpegLimits& limits = {});
 
 // Every clip encoded as a segment, then the segments joined into one file.
 Result<ExportResponse> export_selected_list(const std::string& output_dir,
                                             const std::string& output_name,
                                             const std::vector<ClipListSegment>& clips,
-                                            const std::optional<VideoExportSettings>& settings);
+                                            const std::optional<VideoExportSettings>& settings,
+                                            const FfmpegLimits& limits = {});
 
 // Clips and title cards encoded as segments in playing order, then joined into one file.
 Result<ExportResponse> export_presentation_timeline(
     const std::string& output_dir, const std::string& output_name,
     const std::vector<PresentationTimelineSegment>& timeline,
-    const std::optional<VideoExportSettings>& settings);
+    const std::optional<VideoExportSettings>& settings, const FfmpegLimits& limits = {});
 
 }  // namespace korvi::export_video

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <system_error>
+#include <utility>
 
 namespace korvi::export_video {
 
@@ -26,10 +27,13 @@ std::optional<std::string> source_replaced_by(const std::filesystem::path& outpu
 namespace {
 
 // ".<name>.partial-<pid>-<n>.mp4", so that an FFmpeg message about it still names the export.
-std::filesystem::path fresh_sibling(const std::filesystem::path& output) {
+// Bounded: a folder text that the system reads differently (cut short, say) could make every name
+// look taken.
+std::optional<std::filesystem::path> fresh_sibling(const std::filesystem::path& output) {
   static std::atomic<unsigned> counter{0};
   constexpr std::size_t kLongestName = 255;
-  for (;;) {
+  constexpr int kAttempts = 1000;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string unique =
         std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".mp4";
     std::string name = "." + output.filename().string() + ".partial-" + unique;
@@ -39,12 +43,21 @@ std::filesystem::path fresh_sibling(const std::filesystem::path& output) {
     if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
       return candidate;
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
-PendingOutput::PendingOutput(std::filesystem::path output)
-    : output_(std::move(output)), pending_(fresh_sibling(output_)) {}
+framework::Result<PendingOutput> PendingOutput::create(std::filesystem::path output) {
+  auto pending = fresh_sibling(output);
+  if (!pending) return std::unexpected(std::string("no free name for the partial file"));
+  return PendingOutput(std::move(output), std::move(*pending));
+}
+
+PendingOutput::PendingOutput(PendingOutput&& other) noexcept
+    : output_(std::move(other.output_)),
+      pending_(std::move(other.pending_)),
+      committed_(std::exchange(other.committed_, true)) {}
 
 PendingOutput::~PendingOutput() {
   if (committed_) return;

@@ -22,7 +22,10 @@ std::optional<std::string> source_replaced_by(const std::filesystem::path& outpu
 // earlier one. Removed unless committed.
 class PendingOutput {
  public:
-  explicit PendingOutput(std::filesystem::path output);
+  // The error when no free name is found within a bounded number of tries.
+  static framework::Result<PendingOutput> create(std::filesystem::path output);
+  PendingOutput(PendingOutput&& other) noexcept;
+  PendingOutput& operator=(PendingOutput&&) = delete;
   PendingOutput(const PendingOutput&) = delete;
   PendingOutput& operator=(const PendingOutput&) = delete;
   ~PendingOutput();
@@ -32,6 +35,9 @@ class PendingOutput {
   framework::Result<void> commit();
 
  private:
+  PendingOutput(std::filesystem::path output, std::filesystem::path pending)
+      : output_(std::move(output)), pending_(std::move(pending)) {}
+
   std::filesystem::path output_;
   std::filesystem::path pending_;
   bool committed_ = false;

@@ -33,7 +33,7 @@ Result<ClipListSegment> read_clip(const Value& value, const RecordShape& shape) 
   auto read = read_record(value, shape, [&](std::size_t index, const Value& field) -> Result<void> {
     switch (index) {
       case 0:
-        return assign(clip.source_path, read_text(field));
+        return assign(clip.source_path, read_path(field));
       case 1:
         return assign(clip.clip_start_seconds, read_real(field));
       case 2:

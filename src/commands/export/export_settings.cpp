@@ -6,6 +6,12 @@
 
 namespace korvi::export_video {
 
+namespace {
+
+constexpr std::uint32_t kHighestFps = 240;
+
+}  // namespace
+
 VideoExportSettings default_export_settings() {
   return VideoExportSettings{"1280 x 720", false, "High Quality", "25", true, true, true, "bottom"};
 }
@@ -48,15 +54,20 @@ FrameSize parse_resolution(std::string_view text) {
 }
 
 std::vector<std::string> build_video_filters(const VideoExportSettings& settings) {
+  // libx264 with yuv420p takes only even sizes: an odd one grows by a black line.
+  constexpr std::uint64_t kEven = 2;
   std::vector<std::string> filters;
-  if (!settings.maintain_original_resolution) {
+  if (settings.maintain_original_resolution) {
+    filters.emplace_back("pad=ceil(iw/2)*2:ceil(ih/2)*2");
+  } else {
     const FrameSize size = parse_resolution(settings.resolution);
-    const std::string w = std::to_string(size.width);
-    const std::string h = std::to_string(size.height);
+    const std::string w = std::to_string((size.width + kEven - 1) / kEven * kEven);
+    const std::string h = std::to_string((size.height + kEven - 1) / kEven * kEven);
     filters.push_back("scale=" + w + ":" + h + ":force_original_aspect_ratio=decrease");
     filters.push_back("pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2:color=black");
   }
-  if (auto fps = parse_unsigned_32(settings.fps); fps && *fps > 0)
+  // Beyond any real frame rate, a rate only makes the encode last for days.
+  if (auto fps = parse_unsigned_32(settings.fps); fps && *fps > 0 && *fps <= kHighestFps)
     filters.push_back("fps=" + settings.fps);
   return filters;
 }

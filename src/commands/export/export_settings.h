@@ -37,7 +37,8 @@ FrameSize parse_resolution(std::string_view text);
 // Digits only, optionally one leading "+", fitting 32 bits; the number when it is one.
 std::optional<std::uint32_t> parse_unsigned_32(std::string_view text);
 
-// scale and pad to the resolution (unless the source size is kept), then fps when it is usable.
+// scale and pad to the resolution, or pad the kept source size, to even sides (H.264 in 4:2:0
+// needs them); then fps when it is usable and at most 240.
 std::vector<std::string> build_video_filters(const VideoExportSettings& settings);
 
 // "20", "24" or "28"; any unknown quality encodes as high quality.

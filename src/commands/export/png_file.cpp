@@ -34,6 +34,27 @@ std::optional<RgbaImage> read_rgba_png(const std::filesystem::path& path) {
   return image;
 }
 
+bool decodes_as_png(const std::vector<std::uint8_t>& bytes) {
+  constexpr png_uint_32 kLongestSide = 16384;
+  if (!has_png_signature(bytes)) return false;
+  png_image description;
+  std::memset(&description, 0, sizeof description);
+  description.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&description, bytes.data(), bytes.size()) == 0) return false;
+  if (description.width == 0 || description.height == 0 || description.width > kLongestSide ||
+      description.height > kLongestSide) {
+    png_image_free(&description);
+    return false;
+  }
+  description.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(description));
+  if (png_image_finish_read(&description, nullptr, pixels.data(), 0, nullptr) == 0) {
+    png_image_free(&description);
+    return false;
+  }
+  return true;
+}
+
 bool has_png_signature(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }

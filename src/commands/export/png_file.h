@@ -21,6 +21,10 @@ bool write_rgba_png(const std::filesystem::path& path, const RgbaImage& image);
 std::optional<RgbaImage> read_rgba_png(const std::filesystem::path& path);
 
 // The eight signature bytes every PNG file starts with.
+// The bytes are a whole PNG that libpng decodes, of at most 16384 pixels a side: a broken or
+// truncated image would otherwise reach FFmpeg, whose decoder can spin on it for minutes.
+bool decodes_as_png(const std::vector<std::uint8_t>& bytes);
+
 bool has_png_signature(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace korvi::export_video

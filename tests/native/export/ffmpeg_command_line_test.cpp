@@ -15,6 +15,7 @@ namespace {
 const std::string kScaleFps =
     "scale=1280:720:force_original_aspect_ratio=decrease,pad=1280:720:(ow-iw)/2:(oh-ih)/"
     "2:color=black,fps=25";
+const std::string kEvenSides = "pad=ceil(iw/2)*2:ceil(ih/2)*2";
 
 ex::ClipCommand worked_example() {
   return ex::ClipCommand{"/videos/game.mp4",
@@ -106,7 +107,9 @@ TEST(FfmpegCommandLine, ClipCommandLineShapes) {
          c.settings.maintain_original_resolution = true;
          c.settings.fps = " 25";
        },
-       tail(tail(tail(start, {"-map", "0:v:0", "-map", "0:a?"}), codec), tail(aac, tail(metadata, end)))},
+       // An odd source size would fail in libx264, so the kept size is padded to even sides.
+       tail(tail(tail(start, {"-map", "0:v:0", "-map", "0:a?", "-vf", kEvenSides}), codec),
+            tail(aac, tail(metadata, end)))},
       {"overlay at the top without filters, medium quality, no texts",
        [](ex::ClipCommand& c) {
          c.settings.maintain_original_resolution = true;
@@ -118,7 +121,7 @@ TEST(FfmpegCommandLine, ClipCommandLineShapes) {
          c.notes = "";
        },
        {"-y", "-ss", "12.500", "-i", "/videos/game.mp4", "-t", "8.000", "-loop", "1", "-i", "/tmp/k/overlay_00000.png",
-        "-filter_complex", "[0:v][1:v]overlay=0:0:format=auto:shortest=1[v]", "-map", "[v]", "-map", "0:a?", "-t",
+        "-filter_complex", "[0:v]pad=ceil(iw/2)*2:ceil(ih/2)*2[base];[base][1:v]overlay=0:0:format=auto:shortest=1[v]", "-map", "[v]", "-map", "0:a?", "-t",
         "8.000", "-c:v", "libx264", "-preset", "veryfast", "-crf", "24", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a",
         "192k", "-movflags", "+faststart", "/out/Game 1.mp4"}},
       {"list segment with sound", [](ex::ClipCommand& c) { c.overlay_path.reset(); c.audio = ex::ClipAudio::normalized_source; },
@@ -201,7 +204,7 @@ TEST(FfmpegCommandLine, TitleCardProbeAndConcatShapes) {
   settings.quality = "Low Quality";
   EXPECT_EQ(ex::title_card_command_line("/t/c.png", 0.25, settings, "/t/s.mp4"),
             (CommandLine{"-y",        "-loop",      "1",       "-i",       "/t/c.png", "-t",
-                         "0.250",     "-map",       "0:v:0",   "-c:v",     "libx264",  "-preset",
+                         "0.250",     "-map",       "0:v:0",   "-vf",      kEvenSides, "-c:v",     "libx264",  "-preset",
                          "veryfast",  "-crf",       "28",      "-pix_fmt", "yuv420p",  "-an",
                          "-movflags", "+faststart", "/t/s.mp4"}));
   EXPECT_EQ(ex::probe_command_line(), (CommandLine{"-version"}));
@@ -270,15 +273,23 @@ TEST(FfmpegCommandLine, SettingsMappings) {
     const char* text;
     const char* filter;  // the last filter when the source size is kept, "" for none
   };
-  const Fps rates[] = {{"25", "fps=25"}, {"+30", "fps=+30"}, {"29.97", ""}, {"", ""},
-                       {"0", ""},        {" 25", ""},        {"25 ", ""},   {"4294967296", ""}};
+  // A rate past 240 would make an encode last for days: it reads as no rate.
+  const Fps rates[] = {{"25", "fps=25"}, {"+30", "fps=+30"}, {"29.97", ""},   {"", ""},
+                       {"0", ""},        {" 25", ""},        {"25 ", ""},     {"4294967296", ""},
+                       {"240", "fps=240"}, {"241", ""},      {"1000000", ""}};
   for (const auto& rate : rates) {
     ex::VideoExportSettings settings = ex::default_export_settings();
     settings.maintain_original_resolution = true;
     settings.fps = rate.text;
     const auto filters = ex::build_video_filters(settings);
-    EXPECT_EQ(filters.empty() ? std::string() : filters.back(), rate.filter) << rate.text;
+    EXPECT_EQ(filters.front(), kEvenSides);
+    EXPECT_EQ(filters.size() == 1 ? std::string() : filters.back(), rate.filter) << rate.text;
   }
+  ex::VideoExportSettings odd = ex::default_export_settings();
+  odd.resolution = "333 x 187";
+  EXPECT_EQ(ex::build_video_filters(odd),
+            (std::vector<std::string>{"scale=334:188:force_original_aspect_ratio=decrease",
+                                      "pad=334:188:(ow-iw)/2:(oh-ih)/2:color=black", "fps=25"}));
   EXPECT_EQ(ex::build_video_filters(ex::default_export_settings()),
             (std::vector<std::string>{"scale=1280:720:force_original_aspect_ratio=decrease",
                                       "pad=1280:720:(ow-iw)/2:(oh-ih)/2:color=black", "fps=25"}));
@@ -337,7 +348,4 @@ TEST(FfmpegCommandLine, FailureMessagesAndCandidates) {
   EXPECT_EQ(ex::ffmpeg_candidate_list(" /opt/ff/ffmpeg "),
             (Candidates{" /opt/ff/ffmpeg ", "ffmpeg", "ffmpeg.exe"}));
   EXPECT_EQ(ex::ffmpeg_candidate_list("/opt/\xff/ffmpeg"), (Candidates{"ffmpeg", "ffmpeg.exe"}));
-  EXPECT_EQ(ex::ffprobe_beside("ffmpeg"), "ffprobe");
-  EXPECT_EQ(ex::ffprobe_beside("/usr/bin/ffmpeg"), "/usr/bin/ffprobe");
-  EXPECT_EQ(ex::ffprobe_beside("/nowhere/ffmpeg"), "ffprobe");
 }

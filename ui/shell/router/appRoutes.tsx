@@ -1,6 +1,8 @@
 import { createBrowserRouter, Navigate, type RouteObject } from "react-router-dom";
 import { NewProjectPage } from "../../data/NewProjectPage";
 import { ProjectWorkspacePage } from "../../data/ProjectWorkspacePage";
+import { VideoExportSettingsWindowPage } from "../../export/VideoExportSettingsWindowPage";
+import { VideoWindowPage } from "../../live-tagging/VideoWindowPage";
 import { HomePage } from "../home";
 import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
@@ -8,6 +10,8 @@ import { PresentationsPage } from "../library/PresentationsPage";
 import { ProjectsPage } from "../library/ProjectsPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
+import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
+import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
 import { LegacyDashboardBuilderRedirect, LegacyProjectRedirect } from "./LegacyRedirects";
 
 // Paths of earlier versions; each redirect replaces the history entry it was reached by.
@@ -27,6 +31,7 @@ const legacyRoutes: RouteObject[] = [
 // catch-all, so an unknown path shows the router's error screen.
 export const appRoutes: RouteObject[] = [
   { path: "/", element: <LauncherPage /> },
+  { path: "/video-window/:sessionId", element: <VideoWindowPage /> },
   {
     path: "/korvi",
     element: <MainLayout />,
@@ -42,6 +47,12 @@ export const appRoutes: RouteObject[] = [
       { path: "support", element: <SupportPage /> },
     ],
   },
+  // Without an id the route shows its not-found card.
+  ...["/workflow-builder", "/workflow-builder/:workflowId"].map((path) => ({
+    path,
+    element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
+  })),
+  { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];
 

@@ -112,6 +112,7 @@ export { trackWindowBounds, type TrackOptions } from "./trackWindowBounds";
 export { applyWindowBounds, readLogicalWindowRect, readPhysicalWindowRect } from "./windowRects";
 export {
   forgetWorkstationLayout,
+  isLayoutSavingPaused,
   resolveWorkstationBounds,
   saveWorkstationWindowBounds,
   setLayoutSavingPaused,

@@ -3,6 +3,7 @@ import { WindowHandle } from "../../framework";
 import { installFakeDesktop, monitor } from "./testing/fakeDesktop";
 import {
   forgetWorkstationLayout,
+  isLayoutSavingPaused,
   resolveWorkstationBounds,
   saveWorkstationWindowBounds,
   setLayoutSavingPaused,
@@ -73,6 +74,25 @@ describe("saving workstation entries", () => {
     setLayoutSavingPaused("p1", "matrix", false);
     await saveWorkstationWindowBounds(window, "matrix", "p1");
     expect(JSON.parse(localStorage.getItem(key) ?? "{}").p1.matrix.x).toBe(0);
+  });
+
+  // Regression: the pause lived only in the page that set it, while a window's moves are saved by
+  // the page that opened it, so moves made while building overwrote the tagging place.
+  it("holds a pause set by another page, and ignores one left behind for half a day", async () => {
+    desktop.addWindow("matrix-window", { x: 300, y: 150, width: 1200, height: 900 });
+    const window = new WindowHandle("matrix-window");
+    localStorage.setItem("korvi.workstation.layoutSavingPaused", JSON.stringify({ "p1:matrix": new Date().toISOString() }));
+    expect(isLayoutSavingPaused("p1", "matrix")).toBe(true);
+    await saveWorkstationWindowBounds(window, "matrix", "p1");
+    expect(localStorage.getItem(key)).toBeNull();
+    localStorage.setItem(
+      "korvi.workstation.layoutSavingPaused",
+      JSON.stringify({ "p1:matrix": new Date(Date.now() - 13 * 3600 * 1000).toISOString() }),
+    );
+    await saveWorkstationWindowBounds(window, "matrix", "p1");
+    expect(JSON.parse(localStorage.getItem(key) ?? "{}").p1.matrix.x).toBe(200);
+    setLayoutSavingPaused("p1", "matrix", false);
+    expect(localStorage.getItem("korvi.workstation.layoutSavingPaused")).toBeNull();
   });
 
   it("forgets a project, and nothing for an id of only spaces", () => {

@@ -1,7 +1,7 @@
 import type { WindowHandle } from "../../framework";
 import { storageKeys } from "../../i18n";
 import { isUsableRect, type Rect } from "./geometry";
-import { isPlainObject, nowIso, readJson, writeJson } from "./localRecords";
+import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "./localRecords";
 import { currentOrPrimaryMonitor, overlapsAnyMonitor } from "./monitors";
 import { trackWindowBounds } from "./trackWindowBounds";
 import { readLogicalWindowRect } from "./windowRects";
@@ -9,8 +9,31 @@ import { computeWorkstationTiling, type WorkstationEntry, type WorkstationWindow
 
 const layoutKey = storageKeys.windowLayout.workstationByProject;
 
-// Paused workstation windows of this page, as "projectId:windowId".
-const pausedWindows = new Set<string>();
+// Paused workstation windows, as "projectId:windowId" with the time of the pause. The record is
+// shared: a window's moves are tracked by the page that opened it, while the pause is set by the
+// window itself (the workflow window while it is a builder).
+export const layoutSavingPauseKey = "korvi.workstation.layoutSavingPaused";
+// A pause left behind by a page that ended without lifting it does not hold forever.
+const pauseLifetimeMs = 12 * 60 * 60 * 1000;
+
+function readPauses(): Record<string, string> {
+  const stored = readJson(layoutSavingPauseKey);
+  if (!isPlainObject(stored)) return {};
+  const pauses: Record<string, string> = {};
+  for (const [key, value] of Object.entries(stored)) {
+    if (typeof value === "string") pauses[key] = value;
+  }
+  return pauses;
+}
+
+export function isLayoutSavingPaused(projectId: string | null | undefined, windowId: WorkstationWindowId): boolean {
+  const p = projectKey(projectId);
+  if (!p) return false;
+  const since = readPauses()[pauseKey(p, windowId)];
+  if (since === undefined) return false;
+  const age = Date.now() - Date.parse(since);
+  return !(age > pauseLifetimeMs);
+}
 
 function projectKey(projectId: string | null | undefined): string {
   return (projectId ?? "").trim();
@@ -88,7 +111,7 @@ export async function saveWorkstationWindowBounds(
 ): Promise<void> {
   try {
     const p = projectKey(projectId);
-    if (!p || pausedWindows.has(pauseKey(p, windowId))) return;
+    if (!p || isLayoutSavingPaused(p, windowId)) return;
     const rect = await readLogicalWindowRect(window);
     if (rect) writeWorkstationWindowRect(p, windowId, rect);
   } catch {
@@ -104,7 +127,7 @@ export async function trackWorkstationWindow(
   const p = projectKey(projectId);
   if (!p) return;
   await trackWindowBounds(window, () => saveWorkstationWindowBounds(window, windowId, p), {
-    shouldSave: () => !pausedWindows.has(pauseKey(p, windowId)),
+    shouldSave: () => !isLayoutSavingPaused(p, windowId),
   });
 }
 
@@ -113,12 +136,19 @@ export function setLayoutSavingPaused(
   windowId: WorkstationWindowId,
   paused: boolean,
 ): void {
-  if (!projectId) return;
+  const p = projectKey(projectId);
+  if (!p) return;
+  const pauses = readPauses();
+  const key = pauseKey(p, windowId);
   if (paused) {
-    pausedWindows.add(pauseKey(projectId, windowId));
+    pauses[key] = nowIso();
+  } else if (key in pauses) {
+    delete pauses[key];
   } else {
-    pausedWindows.delete(pauseKey(projectId, windowId));
+    return;
   }
+  if (Object.keys(pauses).length === 0) removeKey(layoutSavingPauseKey);
+  else writeJson(layoutSavingPauseKey, pauses);
 }
 
 export function forgetWorkstationLayout(projectId: string | null | undefined): void {
