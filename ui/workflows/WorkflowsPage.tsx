@@ -17,17 +17,18 @@ import {
 } from "./workflowsPageController";
 import "./WorkflowsPage.css";
 
+// Reached only when called, so that a page test may replace any of the modules.
 export const workflowsPageDeps: WorkflowsPageDeps = {
-  listDashboardTemplates,
-  createBlankWorkflow,
-  cloneDashboardTemplate,
-  deleteDashboardTemplate,
-  openWorkflowWindow,
-  closeWorkflowWindow,
-  showMainWindow,
-  readRuntimeEditSession,
-  loadProject,
-  writeProjectSession,
+  listDashboardTemplates: () => listDashboardTemplates(),
+  createBlankWorkflow: () => createBlankWorkflow(),
+  cloneDashboardTemplate: (id) => cloneDashboardTemplate(id),
+  deleteDashboardTemplate: (id) => deleteDashboardTemplate(id),
+  openWorkflowWindow: (id, options) => openWorkflowWindow(id, options),
+  closeWorkflowWindow: (id) => closeWorkflowWindow(id),
+  showMainWindow: () => showMainWindow(),
+  readRuntimeEditSession: () => readRuntimeEditSession(),
+  loadProject: (id) => loadProject(id),
+  writeProjectSession: (projectId, workflowId, fields) => writeProjectSession(projectId, workflowId, fields),
   ...builderChannelDeps,
 };
 

@@ -6,6 +6,7 @@ import { MainLayout } from "../layout/MainLayout";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
 import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
+import { WorkflowsPage } from "../../workflows/WorkflowsPage";
 import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
 import { LegacyDashboardBuilderRedirect, LegacyProjectRedirect } from "./LegacyRedirects";
 
@@ -33,6 +34,8 @@ export const appRoutes: RouteObject[] = [
     children: [
       { path: "settings", element: <SettingsPage /> },
       { path: "support", element: <SupportPage /> },
+      { path: "workflows", element: <WorkflowsPage /> },
+      { path: "dashboard-builder", element: <WorkflowsPage /> },
     ],
   },
   // Without an id the route shows its not-found card.
