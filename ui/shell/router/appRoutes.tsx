@@ -3,6 +3,7 @@ import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
+import { PlaylistWindowPage } from "../../presentations/PlaylistWindowPage";
 import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
 import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
 import { LegacyDashboardBuilderRedirect, LegacyProjectRedirect } from "./LegacyRedirects";
@@ -37,6 +38,7 @@ export const appRoutes: RouteObject[] = [
     path,
     element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
   })),
+  { path: "/playlist", element: <PlaylistWindowPage /> },
   ...legacyRoutes,
 ];
 
