@@ -1,4 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { focusOrOpenVideoWindow } from "../shell/windows/videoWindows";
+import { readActiveSession, writeProjectSession, type RegisterItem } from "./registerFeedStore";
 import {
   clearPlaybackClock,
   clipReviewStateKey,
@@ -11,6 +13,7 @@ import {
   readLatestSeekCommand,
   readPlaybackClock,
   readPlaybackClockTime,
+  reviewRegisterClip,
   seekVideo,
   startClipReview,
   stopClipReview,
@@ -21,6 +24,8 @@ import {
   type ClipReviewMessage,
   type PlaybackCommand,
 } from "./playbackSync";
+
+vi.mock("../shell/windows/videoWindows", () => ({ focusOrOpenVideoWindow: vi.fn(async () => {}) }));
 
 const item: ClipReviewItem = {
   id: "r1",
@@ -53,6 +58,18 @@ describe("playback clock", () => {
     expect(readPlaybackClockTime()).toBe(42.5);
     clearPlaybackClock();
     expect(readPlaybackClockTime()).toBeNull();
+  });
+
+  it("keeps the active session's last video time, and only after a stored write", () => {
+    writeProjectSession("p1", "w1", { videoPath: "/videos/a.mp4" });
+    writePlaybackClock({ getCurrentTime: () => 61, getDuration: () => 600 });
+    expect(readActiveSession()).toMatchObject({ projectId: "p1", lastVideoTimestampSeconds: 61, videoPath: "/videos/a.mp4" });
+    const setItem = vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    expect(writePlaybackClock({ getCurrentTime: () => 90, getDuration: () => 600 })).toBe(false);
+    setItem.mockRestore();
+    expect(readActiveSession()?.lastVideoTimestampSeconds).toBe(61);
   });
 
   it.each<[string, string, number | null]>([
@@ -181,5 +198,66 @@ describe("keys", () => {
     field.remove();
     expect(received.length === 2 ? received[0].type : null).toBe(type);
     expect(event.defaultPrevented).toBe(type !== null);
+  });
+});
+
+describe("reviewRegisterClip", () => {
+  const register: RegisterItem = {
+    id: "r1",
+    sequence: 1,
+    categoryId: "c1",
+    categoryName: "Rebound",
+    categoryColor: "#16a34a",
+    descriptorIds: [],
+    descriptorNames: [],
+    notes: "",
+    timestampSeconds: 30,
+    preClickTime: 5,
+    postClickTime: 5,
+    createdAt: "2026-03-01T10:00:00.000Z",
+    updatedAt: "2026-03-01T10:00:00.000Z",
+    projectId: "p1",
+    workflowId: "w1",
+    videoPath: "/videos/own.mp4",
+    source: "runtime",
+    isRecording: false,
+  };
+  let alert: ReturnType<typeof vi.spyOn>;
+  beforeEach(() => {
+    vi.mocked(focusOrOpenVideoWindow).mockReset().mockResolvedValue(undefined);
+    alert = vi.spyOn(window, "alert").mockImplementation(() => {});
+  });
+  afterEach(() => alert.mockRestore());
+
+  it.each<[string, () => void, Partial<RegisterItem>, string]>([
+    ["the project's session video first", () => writeProjectSession("p1", "w1", { videoPath: "/videos/session.mp4" }), {}, "/videos/session.mp4"],
+    // A register of A must not go to B's video because B was made active since.
+    ["then its own video, not another active project's", () => writeProjectSession("p2", "w1", { videoPath: "/videos/b.mp4" }), {}, "/videos/own.mp4"],
+    ["then the active session's video", () => writeProjectSession("p2", "w1", { videoPath: "C:\\games\\b.mp4" }), { videoPath: null }, "C:\\games\\b.mp4"],
+  ])("plays %s", async (_, arrange, fields, path) => {
+    arrange();
+    await reviewRegisterClip({ ...register, ...fields });
+    expect(focusOrOpenVideoWindow).toHaveBeenCalledWith({ path, filename: path.split(/[\\/]/).pop() });
+    expect(readClipReviewState()).toMatchObject({ status: "reviewing", item: { id: "r1", clipStartSeconds: 25, clipEndSeconds: 35 } });
+    expect(alert).not.toHaveBeenCalled();
+  });
+
+  it.each<[string, Partial<RegisterItem>, boolean]>([
+    ["a recording register does nothing", { isRecording: true }, false],
+    ["a register without a timestamp does nothing", { timestampSeconds: null }, false],
+    ["a register without any video alerts", { videoPath: null, projectId: null }, true],
+  ])("%s", async (_, fields, alerted) => {
+    await reviewRegisterClip({ ...register, ...fields });
+    expect(focusOrOpenVideoWindow).not.toHaveBeenCalled();
+    expect(readClipReviewState().status).toBe("idle");
+    if (alerted) expect(alert).toHaveBeenCalledWith("Video file not found\nLocate original video file");
+    else expect(alert).not.toHaveBeenCalled();
+  });
+
+  it("alerts and reviews nothing when the video window cannot be opened", async () => {
+    vi.mocked(focusOrOpenVideoWindow).mockRejectedValue(new Error("no window"));
+    await reviewRegisterClip(register);
+    expect(alert).toHaveBeenCalledWith("Video file not found\nLocate original video file");
+    expect(readClipReviewState().status).toBe("idle");
   });
 });

@@ -4,9 +4,17 @@
 // review.
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
 import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "../shell/windows/localRecords";
-import type { ClipReviewItem } from "./clipReviewItem";
+import { focusOrOpenVideoWindow } from "../shell/windows/videoWindows";
+import {
+  readActiveSession,
+  readProjectSession,
+  registerToReviewItem,
+  updateActiveSession,
+  type ClipReviewItem,
+  type RegisterItem,
+} from "./registerFeedStore";
 
-export type { ClipReviewItem } from "./clipReviewItem";
+export type { ClipReviewItem } from "./registerFeedStore";
 export { userFacingErrorMessage, technicalErrorWords } from "./userFacingErrorMessage";
 
 export const playbackClockKey = "korvi.playbackClock";
@@ -80,8 +88,9 @@ export function writePlaybackClock(source: PlaybackTimeSource, isPlaying = false
     isPlaying,
     updatedAt: nowIso(),
   };
-  const written: unknown = writeJson(playbackClockKey, clock);
-  return written !== false;
+  const stored = writeJson(playbackClockKey, clock);
+  if (stored) updateActiveSession({ lastVideoTimestampSeconds: clock.timestampSeconds });
+  return stored;
 }
 
 export function readPlaybackClock(): PlaybackClock | null {
@@ -169,6 +178,47 @@ export function publishClipReview(item: ClipReviewItem): void {
 
 export function startClipReview(item: ClipReviewItem): void {
   publishClipReview(normalizeClipReviewItem(item));
+}
+
+// The alert of a register whose video cannot be shown; fixed English, like the video window title.
+export const missingVideoAlertLines = ["Video file not found", "Locate original video file"] as const;
+
+function alertMissingVideo(): void {
+  try {
+    window.alert(missingVideoAlertLines.join("\n"));
+  } catch {
+    // A page without alerts (a test page) has nobody to tell.
+  }
+}
+
+// The register's own project's video first: another project made active since (a matrix pick)
+// must not send the clip to that project's video.
+export function registerVideoPath(register: RegisterItem): string | null {
+  const projectPath = register.projectId ? readProjectSession(register.projectId)?.videoPath : null;
+  return projectPath || register.videoPath || readActiveSession()?.videoPath || null;
+}
+
+export function videoFilenameOf(path: string): string {
+  const name = path.slice(Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\")) + 1);
+  return name || "Video";
+}
+
+// Reviews one register of a list: its video window is found or opened, then the clip plays.
+export async function reviewRegisterClip(register: RegisterItem): Promise<void> {
+  const item = registerToReviewItem(register);
+  if (!item) return;
+  const path = registerVideoPath(register);
+  if (!path) {
+    alertMissingVideo();
+    return;
+  }
+  try {
+    await focusOrOpenVideoWindow({ path, filename: videoFilenameOf(path) });
+  } catch {
+    alertMissingVideo();
+    return;
+  }
+  publishClipReview(item);
 }
 
 export function stopClipReview(itemId: string | null = null): void {

@@ -38,15 +38,21 @@ describe("grid levels", () => {
 });
 
 describe("status chip", () => {
-  const base = { isLoading: false, error: null, isDirty: false, lastSavedAt: null };
-  it.each<[string, Partial<typeof base> & Record<string, unknown>, string]>([
+  interface ChipInput {
+    isLoading: boolean;
+    error: string | null;
+    isDirty: boolean;
+    lastSavedAt: string | null;
+  }
+  const base: ChipInput = { isLoading: false, error: null, isDirty: false, lastSavedAt: null };
+  it.each<[string, Partial<ChipInput>, string]>([
     ["loading wins over everything", { isLoading: true, error: "x", isDirty: true, lastSavedAt: "t" }, "workflowWindow.status.loading"],
     ["an error over dirty", { error: "x", isDirty: true, lastSavedAt: "t" }, "workflowWindow.status.needsAttention"],
     ["dirty over saved", { isDirty: true, lastSavedAt: "t" }, "workflowWindow.status.autosavePending"],
     ["saved", { lastSavedAt: "t" }, "workflowWindow.status.saved"],
     ["ready", {}, "workflowWindow.status.ready"],
   ])("%s", (_, fields, key) => {
-    expect(statusChip({ ...base, ...fields } as typeof base).key).toBe(key);
+    expect(statusChip({ ...base, ...fields }).key).toBe(key);
   });
 });
 

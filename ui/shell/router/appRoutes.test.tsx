@@ -47,6 +47,7 @@ describe("route matching", () => {
     ["/projects/p-1", ["/projects/:projectId"]],
     ["/projects/a/b", null],
     ["/korvi/settings/extra", null],
+    ["/video-export-settings", ["/video-export-settings"]],
     ["/nowhere", null],
   ])("%s matches %j", (path, expected) => {
     expect(matchedPaths(path)).toEqual(expected);

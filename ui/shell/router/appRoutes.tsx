@@ -1,4 +1,6 @@
 import { createBrowserRouter, Navigate, type RouteObject } from "react-router-dom";
+import { VideoExportSettingsWindowPage } from "../../export/VideoExportSettingsWindowPage";
+import { VideoWindowPage } from "../../live-tagging/VideoWindowPage";
 import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
 import { SettingsPage } from "../settings/SettingsPage";
@@ -25,6 +27,7 @@ const legacyRoutes: RouteObject[] = [
 // catch-all, so an unknown path shows the router's error screen.
 export const appRoutes: RouteObject[] = [
   { path: "/", element: <LauncherPage /> },
+  { path: "/video-window/:sessionId", element: <VideoWindowPage /> },
   {
     path: "/korvi",
     element: <MainLayout />,
@@ -39,6 +42,7 @@ export const appRoutes: RouteObject[] = [
     element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
   })),
   { path: "/playlist", element: <PlaylistWindowPage /> },
+  { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];
 
