@@ -10,6 +10,7 @@ import { PresentationsPage } from "../library/PresentationsPage";
 import { ProjectsPage } from "../library/ProjectsPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
+import { PlaylistWindowPage } from "../../presentations/PlaylistWindowPage";
 import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
 import { WorkflowsPage } from "../../workflows/WorkflowsPage";
 import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
@@ -55,6 +56,7 @@ export const appRoutes: RouteObject[] = [
     path,
     element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
   })),
+  { path: "/playlist", element: <PlaylistWindowPage /> },
   { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];
