@@ -7,11 +7,13 @@ import { registerPresentationAutomation } from "./presentations/automation";
 import { AppRoot } from "./shell/router";
 import { applyThemeToDocument, readStoredTheme } from "./shell/theme";
 import { registerWindowAutomation } from "./shell/windows/automation";
+import { registerLiveTaggingAutomation } from "./live-tagging/automation";
 import { registerDashboardAutomation } from "./workflows/automation";
 
 installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
+registerLiveTaggingAutomation();
 registerPresentationAutomation();
 registerExportAutomation();
 

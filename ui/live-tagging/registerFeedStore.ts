@@ -616,3 +616,19 @@ export function registerExportClip(register: RegisterItem): PlaylistClip | null 
     clipName: `${register.categoryName ?? "Clip"} #${register.sequence}`,
   });
 }
+
+// The closing rule of a runtime dashboard, for the ways out in which its page runs no code of its
+// own (the window closed by the window manager, the workstation ended from another window): a
+// recording that was never finished has no clip and leaves the feed.
+export function dropUnfinishedRecordings(projectId?: string | null): void {
+  const project = resolveProject(projectId);
+  const feed = readRegisterFeed(project);
+  if (!feed.items.some((item) => item.isRecording)) return;
+  writeRegisterFeed(
+    feed.items.filter((item) => !item.isRecording),
+    null,
+    feed.descriptorOptions,
+    feed.categoryOptions,
+    project,
+  );
+}

@@ -17,8 +17,9 @@ export interface RuntimeShortcutMessage {
   candidates: string[];
   requestedAt: string;
   // The playback clock read at the press, before the sender's own player reacts to the key (J
-  // seeks back 10 s there): the tag belongs to the moment the key went down. Null without a clock.
-  clockSeconds: number | null;
+  // seeks back 10 s there): the tag belongs to the moment the key went down. Null without a clock;
+  // absent from a sender that does not read it, whose receiver then reads the clock itself.
+  clockSeconds?: number | null;
 }
 
 type KeyFacts = Pick<KeyboardEvent, "key" | "code" | "altKey" | "ctrlKey" | "metaKey" | "shiftKey" | "target">;
@@ -74,12 +75,13 @@ export function subscribeRuntimeShortcut(handler: (message: RuntimeShortcutMessa
     const candidates = message.candidates.filter((candidate): candidate is string => typeof candidate === "string");
     if (candidates.length === 0) return;
     const clock = message.clockSeconds;
-    handler({
+    const received: RuntimeShortcutMessage = {
       type: "runtime-shortcut:trigger",
       candidates,
       requestedAt: typeof message.requestedAt === "string" ? message.requestedAt : "",
-      clockSeconds: typeof clock === "number" && Number.isFinite(clock) ? clock : null,
-    });
+    };
+    if (clock !== undefined) received.clockSeconds = typeof clock === "number" && Number.isFinite(clock) ? clock : null;
+    handler(received);
   });
 }
 

@@ -1,4 +1,4 @@
-import { clearActiveSession } from "../../live-tagging/registerFeedStore";
+import { clearActiveSession, dropUnfinishedRecordings } from "../../live-tagging/registerFeedStore";
 import { clearPlaybackClock } from "../../live-tagging/playbackSync";
 import { closeClipEditorWindow } from "./clipEditorWindow";
 import { showMainWindow } from "./mainWindow";
@@ -28,6 +28,9 @@ export async function endWorkstation(): Promise<void> {
   if (ending) return;
   ending = true;
   try {
+    // The workflow window is about to be destroyed, which runs none of its page's code: its
+    // dashboard's unfinished recording leaves the feed here, while the project is still known.
+    absorb(dropUnfinishedRecordings);
     absorb(clearActiveSession);
     absorb(clearRuntimeEditSession);
     absorb(clearPlaybackClock);

@@ -1,4 +1,5 @@
 import { getAllWindows, getCurrentWindow, getWindow, isDesktopShell } from "../../framework";
+import { dropUnfinishedRecordings } from "../../live-tagging/registerFeedStore";
 import { builderPlacementBesideMain } from "./besidePlacement";
 import type { Rect } from "./geometry";
 import { isWorkflowWindowLabel, workflowWindowLabel } from "./labels";
@@ -32,6 +33,9 @@ export async function openWorkflowWindow(
     initialBounds: () =>
       mode === "preview" ? resolveWorkstationBounds("workflow", projectId) : builderPlacementBesideMain(),
     afterCreation: async (window) => {
+      // A window closed by the window manager runs no page code: its dashboard's closing rule
+      // (an unfinished recording leaves the feed) runs here instead.
+      void window.onDestroyed(() => dropUnfinishedRecordings(projectId)).catch(() => undefined);
       if (mode === "preview") await trackWorkstationWindow(window, "workflow", projectId);
     },
   });
