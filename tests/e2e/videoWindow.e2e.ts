@@ -152,11 +152,13 @@ describe("the video window", () => {
         expect(await korvi.evaluate(label, `return localStorage.getItem("korvi.playbackClock");`)).toBeNull();
         await korvi.screenshot(label, path.join(screenshots, `title-card-${language}.png`));
 
-        // The next clip's review takes the card away and the fresh player resumes it.
-        await call(korvi, "main", "liveTagging", "startClipReview", { ...review, clipStartSeconds: 14, clipEndSeconds: 18 });
-        await waitFor("the review resumed by the fresh player", async () => {
+        // The next clip's review takes the card away and the fresh player resumes it. Its element has
+        // had no click or key: a review sent from another window was refused as autoplay with sound.
+        await call(korvi, "main", "liveTagging", "startClipReview", { ...review, clipStartSeconds: 12, clipEndSeconds: 19 });
+        // Past the clip's start means it played (a refused play stays at 12 s).
+        await waitFor("the review resumed and playing in the fresh player", async () => {
           const facts = await videoFacts(korvi, label);
-          return facts.readyState >= 1 && facts.review !== null && facts.currentTime >= 14 && !facts.paused;
+          return facts.readyState >= 1 && facts.currentTime > 12.5;
         }, 15_000);
       });
     });
@@ -184,6 +186,10 @@ describe("the video window", () => {
         true, true, true, true, true, false,
       ]);
       await korvi.screenshot(label, path.join(screenshots, "unreadable-en.png"));
+      // The window follows a language chosen elsewhere; the error text itself is fixed English.
+      await korvi.evaluate("main", `localStorage.setItem("korvi.language", "ru"); return null;`);
+      await waitFor("the overlay in Russian", async () => (await videoFacts(korvi, label)).overlay?.includes("Воспроизведение недоступно"));
+      await korvi.screenshot(label, path.join(screenshots, "unreadable-ru.png"));
 
       for (const language of ["en", "ru"]) {
         await korvi.evaluate("main", `localStorage.setItem("korvi.language", arguments[0]); return null;`, language);
