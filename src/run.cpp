@@ -1,6 +1,9 @@
 #include "src/run.h"
 
+#include <glib-unix.h>
 #include <pthread.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +15,14 @@
 #include "config/embedded_assets.h"
 #include "framework/host/application.h"
 #include "framework/host/dialog_service.h"
+#include "framework/host/media_file_broker.h"
+#include "framework/host/single_instance.h"
 #include "framework/host/sql_service.h"
 #include "src/close_rules.h"
+#include "src/commands/database/backup_writer.h"
+#include "src/commands/database/storage_paths.h"
 #include "src/commands/export/child_process.h"
+#include "src/commands/export/export_temp_folder.h"
 #include "src/invoke_handler.h"
 
 namespace korvi {
@@ -84,19 +92,74 @@ framework::FrameworkSettings framework_settings() {
   return settings;
 }
 
+framework::AppPaths app_paths(const framework::ApplicationContext& context) {
+  return framework::AppPaths(context.config.identifier);
+}
+
+// A second program on the same data folder would lose every local-storage write of its own: the
+// running one comes forward instead and this one ends.
+std::unique_ptr<framework::SingleInstance> claim_data_folder(
+    const framework::ApplicationContext& context) {
+  auto folder = app_paths(context).app_data_dir();
+  if (!folder) fatal("failed to run Korvi: " + folder.error());
+  auto instance = framework::SingleInstance::claim(*folder);
+  if (!instance) fatal("failed to run Korvi: " + instance.error());
+  if (!(*instance)->is_first()) {
+    const bool answered = (*instance)->ask_first_to_come_forward();
+    std::fprintf(stderr, "%s\n",
+                 answered ? "Korvi is already running with this data folder; its window is shown."
+                          : "Korvi is already running with this data folder.");
+    std::fflush(stderr);
+    std::exit(0);
+  }
+  return std::move(*instance);
+}
+
+// What a killed run left behind; only this run uses the data folder now.
+void remove_leftovers(const framework::ApplicationContext& context) {
+  framework::remove_abandoned_broker_folders();
+  export_video::remove_abandoned_export_folders();
+  if (auto paths = database::storage_paths(app_paths(context)))
+    database::remove_abandoned_partial_backups(*paths);
+}
+
+void bring_forward(framework::WindowRegistry& windows) {
+  const char* label = "launcher";
+  auto launcher_visible = windows.is_visible("launcher");
+  if (!(launcher_visible && *launcher_visible) && windows.has_window("main")) label = "main";
+  (void)windows.show(label);
+  (void)windows.unminimize(label);
+  (void)windows.set_focus(label);
+}
+
+// A logout, a kill or Ctrl+C quits as closing the launcher does, so that the web profile writes
+// what the pages stored last. A running export is ended first: it would hold the close.
+gboolean on_quit_signal(gpointer data) {
+  auto& app = *static_cast<framework::Application*>(data);
+  export_video::end_all_child_processes();
+  if (!app.close_as_user("launcher")) app.request_exit(0);
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
 void run() {
+  framework::ApplicationContext context = build_context_on_thread();
+  std::unique_ptr<framework::SingleInstance> instance = claim_data_folder(context);
+  remove_leftovers(context);
+
   framework::ApplicationBuilder builder;
   builder.register_service(std::make_unique<framework::DialogService>());
   builder.register_service(std::make_unique<framework::SqlService>());
   builder.set_invoke_handler(invoke_handler);
   builder.add_window_event_listener(handle_window_event);
   builder.set_framework_settings(framework_settings());
-
-  framework::ApplicationContext context = build_context_on_thread();
   auto app = builder.build(std::move(context));
   if (!app) fatal("failed to run Korvi: " + app.error());
+  framework::Application& application = **app;
+  instance->on_later_start([&application] { bring_forward(application); });
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    g_unix_signal_add(signal, on_quit_signal, &application);
   int code = (*app)->run();
   // An export still running must not hold the exit: the task runtime waits for its worker.
   export_video::end_all_child_processes();

@@ -281,6 +281,13 @@ void Application::request_close(std::string_view label) {
   window->destroy();
 }
 
+bool Application::close_as_user(std::string_view label) {
+  HostWindow* window = find_window(label);
+  if (!window) return false;
+  if (!parts_->on_user_close(*window)) window->destroy();
+  return true;
+}
+
 void Application::emit(const std::string& event, const json::Value& payload, std::optional<std::string> target) {
   for (const auto& delivery : parts_->events.deliveries(event, target)) {
     json::Value message = json::Value::object(

@@ -100,6 +100,9 @@ class Application : public AppHandle, public WindowRegistry {
   HostWindow* find_window(std::string_view label) const;
   // A close asked for by a page: passes the same rules as the user's close.
   void request_close(std::string_view label);
+  // A close exactly as if the user closed the window (deferred while a synchronous command
+  // runs); false when there is no such window.
+  bool close_as_user(std::string_view label);
 
   // Emits an application event to every listener (only those listening for that target, when
   // a target is given).

@@ -46,7 +46,7 @@ Result<std::string> random_token() {
 
 // A fresh folder only this user can enter: under $XDG_RUNTIME_DIR when it is usable, else under
 // the temporary folder, so that the socket path stays within the length a socket address allows.
-Result<std::filesystem::path> make_private_folder() {
+std::vector<std::string> private_folder_bases() {
   std::vector<std::string> bases;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
     bases.emplace_back(runtime);
@@ -54,8 +54,12 @@ Result<std::filesystem::path> make_private_folder() {
   const char* tmp = std::getenv("TMPDIR");
   bases.emplace_back(tmp && tmp[0] == '/' ? tmp : "/tmp");
   if (bases.back() != "/tmp") bases.emplace_back("/tmp");
+  return bases;
+}
+
+Result<std::filesystem::path> make_private_folder() {
   std::string last_error = "no folder";
-  for (const std::string& base : bases) {
+  for (const std::string& base : private_folder_bases()) {
     std::string folder_template = base + "/media-broker-XXXXXX";
     if (folder_template.size() + 16 >= sizeof(sockaddr_un{}.sun_path)) continue;
     if (::mkdtemp(folder_template.data())) return std::filesystem::path(folder_template);
@@ -65,6 +69,11 @@ Result<std::filesystem::path> make_private_folder() {
 }
 
 }  // namespace
+
+void remove_abandoned_broker_folders() {
+  for (const std::string& base : private_folder_bases())
+    remove_abandoned_folders(base, "media-broker-");
+}
 
 Result<std::unique_ptr<MediaFileBroker>> start_media_file_broker(
     std::shared_ptr<LocalFileScope> scope) {
@@ -78,6 +87,8 @@ Result<std::unique_ptr<MediaFileBroker>> start_media_file_broker(
   Result<std::filesystem::path> folder = make_private_folder();
   if (!folder) return std::unexpected("Could not make the media broker folder: " + folder.error());
   broker->folder_ = *folder;
+  // Held for the whole run, so that a later start can remove the folders of killed runs alone.
+  broker->lease_ = lease_folder(*folder);
   broker->socket_path_ = (*folder / "socket").native();
 
   broker->listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));

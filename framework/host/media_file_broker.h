@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/core/folder_lease.h"
 #include "framework/core/local_file_scope.h"
 #include "framework/core/unique_fd.h"
 #include "framework/result.h"
@@ -38,6 +39,7 @@ class MediaFileBroker {
   std::filesystem::path folder_;
   std::string socket_path_;
   std::string token_;
+  UniqueFd lease_;
   UniqueFd listener_;
   UniqueFd wake_read_;
   UniqueFd wake_write_;
@@ -46,5 +48,8 @@ class MediaFileBroker {
 
 Result<std::unique_ptr<MediaFileBroker>> start_media_file_broker(
     std::shared_ptr<LocalFileScope> scope);
+
+// Removes the broker folders that killed runs left behind (live runs hold theirs).
+void remove_abandoned_broker_folders();
 
 }  // namespace framework

@@ -170,4 +170,14 @@ Result<std::filesystem::path> write_backup_of_checked_database(const StoragePath
   return backup_path;
 }
 
+void remove_abandoned_partial_backups(const StoragePaths& paths) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(paths.daily_backups_dir, error), end;
+       !error && it != end; it.increment(error)) {
+    if (it->path().filename().string().find(".db.partial-") == std::string::npos) continue;
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+  }
+}
+
 }  // namespace korvi::database

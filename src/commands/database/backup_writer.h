@@ -33,4 +33,9 @@ Result<std::filesystem::path> write_database_backup(const StoragePaths& paths,
 Result<std::filesystem::path> write_backup_of_checked_database(const StoragePaths& paths,
                                                                std::string_view reason);
 
+// Removes the copies under construction ("<name>.db.partial-<unique>" and their side files) that a
+// killed run left in the daily backup folder: they are never rotated away. Only for a start that
+// holds the data folder alone.
+void remove_abandoned_partial_backups(const StoragePaths& paths);
+
 }  // namespace korvi::database

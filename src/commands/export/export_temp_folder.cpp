@@ -17,12 +17,16 @@ std::string milliseconds_since_epoch() {
   return std::to_string(milliseconds < 0 ? 0 : milliseconds);
 }
 
+std::filesystem::path user_temp_folder() {
+  const char* variable = std::getenv("TMPDIR");
+  return variable != nullptr && *variable != '\0' ? variable : "/tmp";
+}
+
 }  // namespace
 
 framework::Result<ExportTempFolder> ExportTempFolder::create(std::string_view prefix) {
   // The user's temporary folder, which need not exist yet: created below with its parents.
-  const char* variable = std::getenv("TMPDIR");
-  return create_in(variable != nullptr && *variable != '\0' ? variable : "/tmp", prefix);
+  return create_in(user_temp_folder(), prefix);
 }
 
 framework::Result<ExportTempFolder> ExportTempFolder::create_in(const std::filesystem::path& parent,
@@ -43,8 +47,15 @@ framework::Result<ExportTempFolder> ExportTempFolder::create_in(const std::files
   return ExportTempFolder(std::filesystem::path(writable.data()));
 }
 
+void remove_abandoned_export_folders() {
+  for (std::string_view prefix : {"korvi-single-clip-export-", "korvi-selected-list-export-",
+                                  "korvi-presentation-timeline-export-"}) {
+    framework::remove_abandoned_folders(user_temp_folder(), prefix);
+  }
+}
+
 ExportTempFolder::ExportTempFolder(ExportTempFolder&& other) noexcept
-    : path_(std::move(other.path_)) {
+    : path_(std::move(other.path_)), lease_(std::move(other.lease_)) {
   other.path_.clear();
 }
 
@@ -52,6 +63,7 @@ ExportTempFolder& ExportTempFolder::operator=(ExportTempFolder&& other) noexcept
   if (this != &other) {
     remove();
     path_ = std::move(other.path_);
+    lease_ = std::move(other.lease_);
     other.path_.clear();
   }
   return *this;
@@ -66,6 +78,7 @@ void ExportTempFolder::remove() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
   path_.clear();
+  lease_.reset();
 }
 
 }  // namespace korvi::export_video

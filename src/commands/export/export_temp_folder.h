@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <string_view>
 
+#include "framework/core/folder_lease.h"
 #include "framework/result.h"
 
 namespace korvi::export_video {
+
+// Removes the export folders that killed runs left in the user's temporary folder.
+void remove_abandoned_export_folders();
 
 // The private working folder of one export, removed with everything in it when the owner goes.
 class ExportTempFolder {
@@ -27,10 +31,13 @@ class ExportTempFolder {
   std::filesystem::path file(std::string_view name) const { return path_ / name; }
 
  private:
-  explicit ExportTempFolder(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit ExportTempFolder(std::filesystem::path path)
+      : path_(std::move(path)), lease_(framework::lease_folder(path_)) {}
   void remove();
 
   std::filesystem::path path_;
+  // Held while the export runs, so that a later start can tell this folder from a killed run's.
+  framework::UniqueFd lease_;
 };
 
 }  // namespace korvi::export_video
