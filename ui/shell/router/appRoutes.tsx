@@ -1,8 +1,13 @@
 import { createBrowserRouter, Navigate, type RouteObject } from "react-router-dom";
+import { NewProjectPage } from "../../data/NewProjectPage";
+import { ProjectWorkspacePage } from "../../data/ProjectWorkspacePage";
 import { VideoExportSettingsWindowPage } from "../../export/VideoExportSettingsWindowPage";
 import { VideoWindowPage } from "../../live-tagging/VideoWindowPage";
+import { HomePage } from "../home";
 import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
+import { PresentationsPage } from "../library/PresentationsPage";
+import { ProjectsPage } from "../library/ProjectsPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
 import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
@@ -31,6 +36,13 @@ export const appRoutes: RouteObject[] = [
     path: "/korvi",
     element: <MainLayout />,
     children: [
+      { index: true, element: <HomePage /> },
+      { path: "projects", element: <ProjectsPage /> },
+      { path: "projects/new", element: <NewProjectPage /> },
+      // One page under two paths; the fixed segment wins over the project id.
+      { path: "projects/workspace", element: <PresentationsPage /> },
+      { path: "projects/:projectId", element: <ProjectWorkspacePage /> },
+      { path: "presentations", element: <PresentationsPage /> },
       { path: "settings", element: <SettingsPage /> },
       { path: "support", element: <SupportPage /> },
     ],
