@@ -164,6 +164,47 @@ describe("the video window", () => {
     });
   }
 
+  it("reviews a register from another window in its project's video, and J forwards the time of the press", async () => {
+    await Korvi.with({}, async (korvi) => {
+      const clip = await makeClip(path.join(korvi.home, "Videos", "scrimmage.mp4"), 20);
+      await openMain(korvi, "en");
+      await call(korvi, "main", "liveTagging", "writeProjectSession", "p1", "w1", { videoPath: clip, videoFilename: "scrimmage.mp4" });
+      const register = {
+        id: "reg-1", sequence: 4, categoryId: "c1", categoryName: "Turnover", categoryColor: "#dc2626",
+        descriptorIds: [], descriptorNames: [], notes: "", timestampSeconds: 10, preClickTime: 2, postClickTime: 2,
+        createdAt: new Date().toISOString(), updatedAt: new Date().toISOString(),
+        projectId: "p1", workflowId: "w1", videoPath: null, source: "runtime", isRecording: false,
+      };
+      await call(korvi, "main", "liveTagging", "reviewRegisterClip", register);
+      const label = await videoWindowLabel(korvi);
+      await waitFor("the clip played to its end", async () => {
+        const facts = await videoFacts(korvi, label);
+        return facts.paused && facts.review === null && Math.abs(facts.currentTime - 12) < 0.3;
+      }, 25_000);
+      // Reviewing again in the same video focuses that window rather than opening another.
+      await call(korvi, "main", "liveTagging", "reviewRegisterClip", register);
+      await waitFor("the second review", async () => (await videoFacts(korvi, label)).review !== null, 10_000);
+      const windows = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
+      expect(windows.filter((name) => name.startsWith("video-window-"))).toEqual([label]);
+      await waitFor("the second review ended", async () => (await videoFacts(korvi, label)).review === null, 15_000);
+
+      await korvi.evaluate("main", `window.__shortcuts = []; window.__korviAutomation.registry.liveTagging.subscribeRuntimeShortcut((m) => window.__shortcuts.push(m)); return null;`);
+      const before = (await videoFacts(korvi, label)).clock?.timestampSeconds ?? -1;
+      await pressKey(korvi, label, "j");
+      const forwarded = await waitFor("J forwarded", async () =>
+        korvi.evaluate<{ candidates: string[]; clockSeconds: number | null } | null>("main", `return window.__shortcuts[0] || null;`),
+      );
+      expect(forwarded.candidates).toEqual(["j"]);
+      expect(forwarded.clockSeconds).toBeCloseTo(before, 1);
+      await waitFor("J seeks back 10 s", async () => Math.abs((await videoFacts(korvi, label)).currentTime - (before - 10)) < 0.3);
+      // A, the review key, navigates and is never forwarded.
+      await pressKey(korvi, label, "a");
+      await pressKey(korvi, label, "k");
+      await waitFor("K forwarded", async () => korvi.evaluate<boolean>("main", `return window.__shortcuts.length >= 2;`));
+      expect(await korvi.evaluate("main", `return window.__shortcuts.map((m) => m.candidates.join());`)).toEqual(["j", "k"]);
+    });
+  });
+
   it("shows why an unreadable file does not play, and a missing session", async () => {
     await Korvi.with({}, async (korvi) => {
       const broken = path.join(korvi.home, "Videos", "broken.mp4");
