@@ -54,6 +54,11 @@ async function launchMain(korvi: Korvi): Promise<void> {
   await waitFor("the home page", async () => (await pathOf(korvi, "main")) === "/korvi" && (await textOf(korvi, "main", ".home-count")) !== null);
 }
 
+// Both lists read: every language change reads them again.
+function homeSettled(korvi: Korvi): Promise<boolean> {
+  return korvi.evaluate<boolean>("main", "return document.querySelector('.home-loading') === null;");
+}
+
 async function switchLanguage(korvi: Korvi, language: "en" | "ru"): Promise<void> {
   await korvi.evaluate(
     "main",
@@ -99,6 +104,7 @@ describe("project pages in the real program", () => {
       expect(home).toContain("0 local projects");
       expect(home).toContain("No projects yet. Create one from Quick actions.");
       await shootBothLanguages(korvi, "home-empty", async (language) =>
+        (await homeSettled(korvi)) &&
         (await textOf(korvi, "main", ".home-count")) === (language === "en" ? "0 local projects" : "Локальных проектов: 0"),
       );
 
@@ -120,22 +126,25 @@ describe("project pages in the real program", () => {
       const dialog = await waitFor("the open dialog", async () =>
         (await run("xdotool", ["search", "--onlyvisible", "--name", "^Select basketball video$"]).catch(() => "")).split("\n")[0],
       );
+      // Into the folder by its path, then the file is picked from the list as the coach sees it: the
+      // camera's upper-case extension must be listed under the "Video" filter.
       await run("xdotool", ["windowactivate", "--sync", dialog]);
       await run("xdotool", ["key", "ctrl+l"]);
       await run("xdotool", ["type", "--delay", "20", path.dirname(video) + "/"]);
+      // The entry completes a lone file name inline, as selected text; Delete drops it.
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      await run("xdotool", ["key", "Delete", "Return"]);
       await new Promise((resolve) => setTimeout(resolve, 800));
-      await grabScreen(path.join(screenshots, "dialog-1.png"));
-      await run("xdotool", ["key", "Return"]);
-      await new Promise((resolve) => setTimeout(resolve, 800));
-      await grabScreen(path.join(screenshots, "dialog-2.png"));
-      await run("xdotool", ["key", "ctrl+l"]);
-      await run("xdotool", ["type", "--delay", "20", video]);
-      // The first Return may only take the entry's completion; the dialog answers on the next one.
-      await waitFor("the dialog to answer", async () => {
-        await run("xdotool", ["key", "Return"]);
-        await new Promise((resolve) => setTimeout(resolve, 500));
-        return !(await run("xdotool", ["search", "--onlyvisible", "--name", "^Select basketball video$"]).catch(() => ""));
-      }, 10_000, 0);
+      await grabScreen(path.join(screenshots, "dialog-folder.png"));
+      const info = await run("xwininfo", ["-id", dialog]);
+      const left = Number(/Absolute upper-left X:\s+(-?\d+)/.exec(info)?.[1]);
+      const top = Number(/Absolute upper-left Y:\s+(-?\d+)/.exec(info)?.[1]);
+      // The first row of the list, under the path bar and the column headers.
+      await run("xdotool", ["mousemove", "--sync", String(left + 300), String(top + 85)]);
+      await run("xdotool", ["click", "--repeat", "2", "--delay", "80", "1"]);
+      await waitFor("the dialog to answer with the listed file", async () =>
+        !(await run("xdotool", ["search", "--onlyvisible", "--name", "^Select basketball video$"]).catch(() => "")),
+      10_000);
       await waitFor("the chosen video", async () => (await textOf(korvi, "main", ".project-video-name")) === "GAME01.MP4");
 
       await click(korvi, "main", `#dashboard-template option[value="${workflowId}"]`);
@@ -197,6 +206,7 @@ describe("project pages in the real program", () => {
       await navigateMain(korvi, "/korvi");
       await waitFor("home with the project", async () => (await textOf(korvi, "main", ".home-count")) === "1 local projects");
       await shootBothLanguages(korvi, "home", async (language) =>
+        (await homeSettled(korvi)) &&
         (await textOf(korvi, "main", ".home-count")) === (language === "en" ? "1 local projects" : "Локальных проектов: 1"),
       );
 
