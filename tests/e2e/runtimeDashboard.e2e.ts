@@ -194,3 +194,88 @@ describe("runtime dashboard in the real program", () => {
     }
   });
 });
+
+// Fills local storage to the last few characters, as every project's records together can.
+async function fillStorage(korvi: Korvi, label: string): Promise<void> {
+  await korvi.evaluate(
+    label,
+    `let size = 1 << 20; let count = 0;
+     while (size >= 1) {
+       try { localStorage.setItem("korvi.test.filler." + count, "x".repeat(size)); count += 1; }
+       catch { size = size >> 1; }
+     }
+     return null;`,
+  );
+}
+
+async function freeStorage(korvi: Korvi, label: string): Promise<void> {
+  await korvi.evaluate(label, `for (const key of Object.keys(localStorage)) if (key.startsWith("korvi.test.filler.")) localStorage.removeItem(key); return null;`);
+}
+
+function stripText(korvi: Korvi, label: string): Promise<string | null> {
+  return korvi.evaluate<string | null>(label, `const strip = document.querySelector("[data-testid=runtime-feed-not-saved]"); return strip ? strip.textContent : null;`);
+}
+
+describe("runtime dashboard's hard cases in the real program", () => {
+  it.each([
+    ["en", "Tags are not being saved: local storage is full."],
+    ["ru", "Теги не сохраняются: локальное хранилище заполнено."],
+  ] as const)("storage full (%s): the strip shows, and once room is made both tags are stored", async (language, text) => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi, language);
+      const ws = await openWorkstation(korvi);
+      await playAt(korvi, ws.videoLabel, 10);
+      await fillStorage(korvi, "main");
+      await pressKey(korvi, ws.workflowLabel, "k");
+      await waitFor("the strip", async () => ((await stripText(korvi, ws.workflowLabel)) === text ? true : undefined));
+      expect(await feed(korvi, ws.projectId)).toHaveLength(0);
+      fs.mkdirSync(screenshots, { recursive: true });
+      await korvi.screenshot(ws.workflowLabel, path.join(screenshots, `storage-full-${language}.png`));
+      await freeStorage(korvi, "main");
+      await pressKey(korvi, ws.workflowLabel, "k");
+      await feedOf(korvi, ws.projectId, 2);
+      await waitFor("the strip gone", async () => ((await stripText(korvi, ws.workflowLabel)) === null ? true : undefined));
+    });
+  });
+
+  it("a recording ends with the workstation and with Edit; another project's writes change nothing of the project tagged", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await openWorkstation(korvi);
+      await playAt(korvi, ws.videoLabel, 5);
+
+      // Another project becomes active and its feed is written (the playlist window's picker,
+      // a notes edit in its presentation): the dashboard's project keeps its own video and rows.
+      await korvi.evaluate(
+        "main",
+        `const { liveTagging } = window.__korviAutomation.registry;
+         liveTagging.writeProjectSession("other", null, { videoPath: "/elsewhere/other.mp4", videoFilename: "other.mp4" });
+         liveTagging.writeRegisterFeed([], null, [], [], "other");
+         return null;`,
+      );
+      await pressKey(korvi, ws.workflowLabel, "k");
+      let items = await feedOf(korvi, ws.projectId, 1);
+      expect(items[0].videoPath).toBe(ws.clip);
+      expect(await feed(korvi, "other")).toHaveLength(0);
+
+      // Edit during a recording: the recording leaves the feed.
+      await pressKey(korvi, ws.workflowLabel, "g");
+      await feedOf(korvi, ws.projectId, 2);
+      await korvi.screenshot(ws.workflowLabel, path.join(screenshots, "recording.png"));
+      await korvi.evaluate(ws.workflowLabel, `document.querySelector(".workflow-window-switch").click(); return null;`);
+      items = await feedOf(korvi, ws.projectId, 1);
+      expect(items[0].isRecording).toBe(false);
+
+      // Back to tagging, record again, and close the video window: the workstation ends.
+      await korvi.evaluate(ws.workflowLabel, `document.querySelector(".workflow-window-switch").click(); return null;`);
+      await waitFor("the runtime dashboard again", () =>
+        korvi.evaluate<boolean>(ws.workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
+      );
+      await pressKey(korvi, ws.workflowLabel, "g");
+      await feedOf(korvi, ws.projectId, 2);
+      await korvi.closeByUser(ws.videoLabel);
+      items = await feedOf(korvi, ws.projectId, 1);
+      expect(items.map((item) => item.isRecording)).toEqual([false]);
+    });
+  });
+});
