@@ -15,7 +15,9 @@ constexpr const char* kHandlerName = "framework";
 // Larger argument texts are refused rather than parsed (title-card images are a few MB each).
 constexpr std::size_t kMaxPayloadBytes = 256u * 1024u * 1024u;
 
-std::string js_string_literal(const std::string& text) { return json::write(json::Value(text)); }
+std::string js_string_literal(const std::string& text) {
+  return json::write(json::Value(text));
+}
 
 // Keeps the page's reply handle and its script context alive until the answer is given, and lets
 // go of them on the main thread whichever thread drops the last copy.
@@ -73,8 +75,8 @@ bool property_true(JSCValue* object, const char* name) {
   return yes;
 }
 
-gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                           gpointer data) {
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
+                           WebKitScriptMessageReply* reply, gpointer data) {
   auto* context = static_cast<std::pair<ApplicationParts*, std::string>*>(data);
   ApplicationParts& parts = *context->first;
   const std::string& label = context->second;
@@ -131,7 +133,9 @@ Result<CommandPayload> read_payload(const IncomingMessage& message) {
     return CommandPayload(std::move(bytes));
   }
   auto value = json::parse(message.payload);
-  if (!value) return std::unexpected("command " + message.command + " arguments are not valid JSON: " + value.error());
+  if (!value)
+    return std::unexpected("command " + message.command +
+                           " arguments are not valid JSON: " + value.error());
   return CommandPayload(std::move(*value));
 }
 
@@ -180,25 +184,33 @@ std::string ApplicationParts::start_script(const std::string& label) const {
   return script;
 }
 
-WebKitUserContentManager* create_content_manager(ApplicationParts& parts, const std::string& label) {
+WebKitUserContentManager* create_content_manager(ApplicationParts& parts,
+                                                 const std::string& label) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   std::vector<std::string> scripts{parts.start_script(label)};
   for (const auto& service : parts.services) {
     for (std::string& script : service->page_start_scripts()) scripts.push_back(std::move(script));
   }
+  // The invoke key goes to the program's own top-level pages alone.
+  const std::string own_pages = parts.page_origin + "/*";
+  const gchar* const allow_list[] = {own_pages.c_str(), nullptr};
   for (const std::string& source : scripts) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
+                                                                         nullptr);
   auto* data = new std::pair<ApplicationParts*, std::string>(&parts, label);
-  g_signal_connect_data(content, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
-                        G_CALLBACK(on_script_message), data,
-                        [](gpointer d, GClosure*) { delete static_cast<std::pair<ApplicationParts*, std::string>*>(d); },
-                        GConnectFlags(0));
+  g_signal_connect_data(
+      content, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
+      G_CALLBACK(on_script_message), data,
+      [](gpointer d, GClosure*) {
+        delete static_cast<std::pair<ApplicationParts*, std::string>*>(d);
+      },
+      GConnectFlags(0));
   return content;
 }
 
@@ -213,7 +225,8 @@ void ApplicationParts::receive(IncomingMessage message) {
 void ApplicationParts::dispatch(IncomingMessage message) {
   try {
     CallerOrigin origin = caller_origin(*this, message.page_uri);
-    auto decision = context.access_policy.decide(message.command, message.window, message.window, origin);
+    auto decision =
+        context.access_policy.decide(message.command, message.window, message.window, origin);
     if (decision.verdict == AccessPolicy::Verdict::refused) {
       message.reply.reject_with(refused_by_acl_message(message.command));
       return;
@@ -225,7 +238,8 @@ void ApplicationParts::dispatch(IncomingMessage message) {
     }
     CommandRequest request{message.command, std::move(*payload), message.window, message.reply};
     if (decision.verdict == AccessPolicy::Verdict::own_command) {
-      if (!invoke_handler(request, *app)) message.reply.reject_with(command_not_found_message(message.command));
+      if (!invoke_handler(request, *app))
+        message.reply.reject_with(command_not_found_message(message.command));
       return;
     }
     const std::string& module = decision.name.module;
@@ -270,13 +284,15 @@ void ApplicationParts::end_exclusive() {
   }
 }
 
-void ApplicationParts::deliver(const std::string& window_label, std::uint64_t handler, const json::Value& event) {
+void ApplicationParts::deliver(const std::string& window_label, std::uint64_t handler,
+                               const json::Value& event) {
   HostWindow* window = app->find_window(window_label);
   if (!window) return;
-  std::string script = "window.__FRAMEWORK_IPC__ && window.__FRAMEWORK_IPC__.deliver(" + std::to_string(handler) +
-                       ", " + json::write(event) + ");";
-  webkit_web_view_evaluate_javascript(window->web_view(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
+  std::string script = "window.__FRAMEWORK_IPC__ && window.__FRAMEWORK_IPC__.deliver(" +
+                       std::to_string(handler) + ", " + json::write(event) + ");";
+  webkit_web_view_evaluate_javascript(window->web_view(), script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
 }
 
 }  // namespace framework
