@@ -68,6 +68,39 @@ std::string property_string(JSCValue* object, const char* name, bool* present) {
   return out;
 }
 
+// The conversion to UTF-8 cuts a text at a lone surrogate ("app_info" + U+DC00 would read as
+// "app_info"), so the texts are checked while they are still UTF-16.
+bool texts_are_well_formed(JSCValue* message) {
+  static constexpr const char* kCheck = R"JS((function (message) {
+  function wellFormed(text) {
+    for (let i = 0; i < text.length; i++) {
+      const unit = text.charCodeAt(i);
+      if (unit >= 0xd800 && unit <= 0xdbff) {
+        const next = text.charCodeAt(i + 1);
+        if (!(next >= 0xdc00 && next <= 0xdfff)) return false;
+        i++;
+      } else if (unit >= 0xdc00 && unit <= 0xdfff) {
+        return false;
+      }
+    }
+    return true;
+  }
+  return ["key", "cmd", "payload"].every((name) => typeof message[name] !== "string" || wellFormed(message[name]));
+}))JS";
+  JSCContext* context = jsc_value_get_context(message);
+  JSCValue* check = jsc_context_evaluate(context, kCheck, -1);
+  bool ok = false;
+  if (check && jsc_value_is_function(check)) {
+    JSCValue* answer = jsc_value_function_call(check, JSC_TYPE_VALUE, message, G_TYPE_NONE);
+    ok = answer && jsc_value_is_boolean(answer) && jsc_value_to_boolean(answer);
+    if (answer) g_object_unref(answer);
+  }
+  if (check) g_object_unref(check);
+  // A failed check leaves no exception behind for the next message.
+  jsc_context_clear_exception(context);
+  return ok;
+}
+
 bool property_true(JSCValue* object, const char* name) {
   JSCValue* value = jsc_value_object_get_property(object, name);
   bool yes = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
@@ -93,6 +126,10 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
   const char* uri = webkit_web_view_get_uri(window->web_view());
   incoming.page_uri = uri ? uri : "";
   incoming.reply = make_reply(parts, reply, jsc_value_get_context(message));
+  if (!texts_are_well_formed(message)) {
+    incoming.reply.reject_with("invalid command message: texts must be well-formed UTF-16");
+    return TRUE;
+  }
   bool has_command = false;
   incoming.command = property_string(message, "cmd", &has_command);
   if (!has_command) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/core/crash_recovery.h"
 #include "framework/host/application_parts.h"
 
 namespace framework {
@@ -75,6 +76,7 @@ HostWindow::HostWindow(Application& app, const WindowOptions& options, WebKitWeb
 
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
 
@@ -294,6 +296,29 @@ gboolean HostWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
     default:
       return FALSE;
   }
+}
+
+void HostWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                           gpointer data) {
+  auto* self = static_cast<HostWindow*>(data);
+  if (self->destroyed_) return;
+  const auto now = std::chrono::steady_clock::now();
+  const CrashRecovery recovery = recovery_after_web_process_end(self->last_web_process_end_, now);
+  self->last_web_process_end_ = now;
+  // The listeners of the page that went are gone with it.
+  self->app_.parts_->events.forget_window(self->label_);
+  if (recovery == CrashRecovery::reload) {
+    std::fprintf(stderr, "The page of window %s stopped; loading it again.\n",
+                 self->label_.c_str());
+    webkit_web_view_reload(view);
+    return;
+  }
+  std::fprintf(stderr,
+               "The page of window %s stopped again within a minute; showing an error page.\n",
+               self->label_.c_str());
+  const std::string html = crashed_page_html(self->app_.parts_->context.config.product_name);
+  const std::string page = self->app_.parts_->page_origin + "/";
+  webkit_web_view_load_alternate_html(view, html.c_str(), page.c_str(), page.c_str());
 }
 
 gboolean HostWindow::on_map(GtkWidget*, GdkEvent*, gpointer data) {
