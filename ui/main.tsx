@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./assets/styles.css";
+import { registerProjectAutomation } from "./data/automation";
 import { registerExportAutomation } from "./export/automation";
 import { installAutomation } from "./framework";
 import { registerPresentationAutomation } from "./presentations/automation";
@@ -13,6 +14,7 @@ import { registerDashboardAutomation } from "./workflows/automation";
 installAutomation();
 registerWindowAutomation();
 registerDashboardAutomation();
+registerProjectAutomation();
 registerLiveTaggingAutomation();
 registerPresentationAutomation();
 registerExportAutomation();

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "framework/core/file_filter_pattern.h"
 #include "framework/host/command_arguments.h"
 #include "framework/host/host_window.h"
 
@@ -76,8 +77,7 @@ void add_filters(GtkFileChooser* chooser, const json::Value& filters) {
     gtk_file_filter_set_name(filter, name && name->is_string() ? name->as_string().c_str() : "");
     for (const json::Value& extension : extensions->as_array()) {
       if (!extension.is_string()) continue;
-      const std::string& e = extension.as_string();
-      gtk_file_filter_add_pattern(filter, e == "*" ? "*" : ("*." + e).c_str());
+      gtk_file_filter_add_pattern(filter, extension_filter_pattern(extension.as_string()).c_str());
     }
     gtk_file_chooser_add_filter(chooser, filter);
   }

@@ -50,9 +50,15 @@ HostWindow::HostWindow(Application& app, const WindowOptions& options, WebKitWeb
   apply_geometry_hints();
 
   bool automation = app_.parts_->settings.automation;
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                       "user-content-manager", content,
-                                       "is-controlled-by-automation", automation, nullptr));
+  // The pages are the application's own: a video that another window asks to play (a clip review
+  // sent from the register list) must play with its sound, without a click in this window first.
+  // WebKitGTK's default policy lets only muted media start that way.
+  WebKitWebsitePolicies* policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+      "is-controlled-by-automation", automation, "website-policies", policies, nullptr));
+  g_object_unref(policies);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, automation);
   webkit_settings_set_enable_write_console_messages_to_stdout(

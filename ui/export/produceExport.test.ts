@@ -10,6 +10,7 @@ import {
   type ProduceContext,
   type ProduceExportForm,
   type SingleClipExportForm,
+  type Translate,
 } from "./produceExport";
 import { clip, list, presentation } from "./testing/exportFixtures";
 
@@ -18,7 +19,7 @@ let ipc: ReturnType<typeof installFakeIpc>;
 let folderAnswer: unknown;
 let exportAnswer: (call: RecordedCall) => unknown;
 
-const t = (key: string, values?: Record<string, string | number>) => translateIn("en", key, values);
+const t: Translate = (key, values) => translateIn("en", key, values);
 
 function context(overrides: Partial<ProduceContext> = {}) {
   const record = {

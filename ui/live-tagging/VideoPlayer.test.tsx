@@ -7,6 +7,7 @@ import {
   playbackClockKey,
   readClipReviewState,
   startClipReview,
+  stopClipReview,
   subscribeClipReview,
   type ClipReviewItem,
   type ClipReviewMessage,
@@ -184,6 +185,33 @@ describe("bounded review", () => {
     act(() => advanceTo(video, 40));
     fireEvent.click(screen.getByRole("button", { name: "Play" }));
     await vi.waitFor(() => expect(readClipReviewState().item).toMatchObject({ clipStartSeconds: 15 }));
+  });
+});
+
+describe("options for a player that presents", () => {
+  it.each<[string, Partial<VideoPlayerProps>, boolean]>([
+    ["a player follows another window's stop", {}, false],
+    ["a presenting player keeps its review through it", { followsReviewStops: false }, true],
+  ])("%s", async (_, props, stillReviewing) => {
+    const { video } = renderPlayer(props);
+    act(() => loadMetadata(video, 60));
+    startClipReview(item);
+    await screen.findByText("Rebound / Left, Offensive");
+    stopClipReview("r7");
+    await stopsReceived(1);
+    await act(async () => {});
+    expect(screen.queryByText("Rebound / Left, Offensive") !== null).toBe(stillReviewing);
+  });
+
+  it("lets Space restart the bounded clip as the play button does, when asked to", async () => {
+    const { video } = renderPlayer({ boundedClipReviewItem: item, toggleKeysRunMainToggle: true });
+    act(() => loadMetadata(video, 60));
+    act(() => advanceTo(video, 40));
+    act(() => {
+      document.body.dispatchEvent(new KeyboardEvent("keydown", { key: " ", code: "Space", bubbles: true }));
+    });
+    await vi.waitFor(() => expect(video.currentTime).toBe(15));
+    expect(screen.getByText("Rebound / Left, Offensive")).toBeTruthy();
   });
 });
 

@@ -6,7 +6,7 @@ import { readActiveSession, setRegisterNotes } from "../live-tagging/registerFee
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
 import { isPlainObject, nowIso, readJson, writeText } from "../shell/windows/localRecords";
 import { replacePlaylistClips } from "./playlistStore";
-import type { PlaylistClip } from "./playlistTypes";
+import type { PlaylistClip, PlaylistClipPatch } from "./playlistTypes";
 import {
   clipIdsOfItems,
   defaultListName,
@@ -585,12 +585,13 @@ export function removeClipFromPresentationList(listId: string, clipId: string): 
 
 // A clip outside the pool gives null. A pool clip that the active list lacks is saved without
 // touching the playlist, so a clip that only the playlist holds stays there.
-export function updatePresentationClip(clipId: string, patch: PresentationClipPatch): Presentation | null {
+export function updatePresentationClip(clipId: string, patch: PresentationClipPatch | PlaylistClipPatch): Presentation | null {
   const active = getActivePresentation();
   if (active === null) return null;
   const clip = active.clips.find((entry) => entry.clipId === clipId);
   if (!clip) return null;
-  const given = Object.fromEntries(Object.entries(patch).filter(([, value]) => value !== undefined));
+  // As with the playlist's patch, an absent or null field leaves the clip's value.
+  const given = Object.fromEntries(Object.entries(patch).filter(([, value]) => value !== undefined && value !== null));
   // Saving normalises the merged clip, which recomputes its duration from a trimmed range.
   const merged = { ...clip, ...given, clipId } as PlaylistClip;
   const next = { ...active, clips: active.clips.map((entry) => (entry.clipId === clipId ? merged : entry)) };

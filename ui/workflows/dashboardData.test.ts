@@ -299,19 +299,17 @@ describe("clone", () => {
 
   it("stores the copy under the ids its rules name", async () => {
     const source = sourceBundle();
-    const stored = await createDashboardTemplate({
-      ...source.template,
-      sections: source.sections,
-      buttons: source.buttons.map((button) => ({ ...button, sectionId: null, parentButtonId: null })),
-    });
-    const copy = await cloneDashboardTemplate(stored.template.id);
+    const created = await createDashboardTemplate({ ...source.template, sections: source.sections, buttons: source.buttons });
+    const [offense, shown, foreign] = created.buttons;
+    const rules = { ...shown, visibilitySourceId: offense.id, actionTargetId: created.sections[0].id };
+    await saveDashboardTemplate(created.template, [{ ...offense, sectionId: null }, rules, foreign], created.sections);
+
+    const copy = await cloneDashboardTemplate(created.template.id);
     expect(copy.template.name).toBe("Zone copy");
-    const ids = new Set([...copy.sections, ...copy.buttons].map((element) => element.id));
-    const rules = copy.buttons.flatMap((button) => [button.actionTargetId, button.visibilitySourceId]);
-    const pointingInside = rules.filter((id) => id !== null && ids.has(id));
-    const pointingAtSource = rules.filter((id) => id !== null && [...stored.sections, ...stored.buttons].some((e) => e.id === id));
-    expect(pointingInside).toHaveLength(2);
-    expect(pointingAtSource).toEqual([]);
+    const copied = copy.buttons.find((button) => button.name === shown.name && button.visibilitySourceId !== null);
+    expect(copied?.visibilitySourceId).toBe(copy.buttons.find((button) => button.name === "OFFENSE")?.id);
+    expect(copied?.actionTargetId).toBe(copy.sections[0].id);
+    expect(copy.buttons.find((button) => button.actionTargetId === "elsewhere")).toBeDefined();
   });
 });
 

@@ -5,6 +5,7 @@
 #include "src/commands/database/backup_writer.h"
 #include "src/commands/database/corrupt_preservation.h"
 #include "src/commands/database/database_integrity.h"
+#include "src/commands/database/empty_database.h"
 #include "src/commands/database/latest_safe_backup.h"
 
 namespace korvi::database {
@@ -26,6 +27,18 @@ Result<StoragePaths> prepared_storage(const framework::AppPaths& app_paths) {
   return paths;
 }
 
+// A file without tables is left alone and never backed up. After a recovery start it stands where
+// the damaged file was: while that preserved file is newer than every safe backup, the user's
+// data is still to be restored. Without any safe backup it is a fresh start.
+DatabaseHealthReport report_on_empty_database(const StoragePaths& paths) {
+  auto latest = find_latest_safe_backup(paths.daily_backups_dir);
+  if (latest && preserved_file_newer_than(paths.data_dir, *latest)) {
+    return build_database_health_report(kStatusRecoveryRequired, paths, latest, std::nullopt,
+                                        kMessageProblem);
+  }
+  return build_database_health_report(kStatusHealthy, paths, latest, std::nullopt, kMessageReady);
+}
+
 }  // namespace
 
 Result<DatabaseHealthReport> database_preflight_check(const framework::AppPaths& app_paths) {
@@ -38,6 +51,9 @@ Result<DatabaseHealthReport> database_preflight_check(const framework::AppPaths&
 
   auto inspected = inspect_database_integrity(paths->database_file);
   if (inspected) {
+    auto no_table = database_has_no_table(paths->database_file);
+    if (!no_table) return std::unexpected(std::move(no_table.error()));
+    if (*no_table) return report_on_empty_database(*paths);
     auto written = write_backup_of_checked_database(*paths, "startup_integrity_check");
     if (!written) return std::unexpected(std::move(written.error()));
     return build_database_health_report(kStatusHealthy, *paths,
@@ -59,9 +75,16 @@ Result<DatabaseHealthReport> create_database_backup(const framework::AppPaths& a
   if (!paths) return std::unexpected(std::move(paths.error()));
   std::optional<std::filesystem::path> written;
   if (file_exists(paths->database_file)) {
-    auto backup = write_database_backup(*paths, reason);
-    if (!backup) return std::unexpected(std::move(backup.error()));
-    written = *backup;
+    if (auto checked = check_database_integrity(paths->database_file); !checked) {
+      return std::unexpected(std::move(checked.error()));
+    }
+    auto no_table = database_has_no_table(paths->database_file);
+    if (!no_table) return std::unexpected(std::move(no_table.error()));
+    if (!*no_table) {
+      auto backup = write_backup_of_checked_database(*paths, reason);
+      if (!backup) return std::unexpected(std::move(backup.error()));
+      written = *backup;
+    }
   }
   return build_database_health_report(kStatusHealthy, *paths,
                                       find_latest_safe_backup(paths->daily_backups_dir, written),

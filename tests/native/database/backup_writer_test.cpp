@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <regex>
 #include <thread>
 
@@ -146,21 +147,27 @@ TEST(BackupRotation, ListingOfAMissingFolderIsEmpty) {
 // snapshot of some committed state.
 TEST_F(Backups, CopiesTakenDuringWritesAreConsistent) {
   std::atomic<bool> stop{false};
-  std::thread writer([&] {
+  // The writer commits without pause but leaves a moment between transactions, as pages do: a
+  // writer that never lets go would starve any reader past the busy timeout on a loaded machine.
+  std::jthread writer([&] {
     TestDatabase database(paths.database_file);
     database.exec("PRAGMA busy_timeout = 5000");
     while (!stop) {
       database.exec(
           "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
           "INSERT INTO t (label) SELECT hex(randomblob(200)) FROM n; COMMIT;");
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
+  // Stops the writer on every way out of the test, a failed assertion included.
+  struct StopWriter {
+    std::atomic<bool>& stop;
+    ~StopWriter() { stop = true; }
+  } stop_writer{stop};
   for (int round = 0; round < 6; ++round) {
     auto written = db::write_database_backup(paths, "manual");
     ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(korvi::testing::outcome_text(db::check_database_integrity(*written)), "ok");
     EXPECT_EQ(std::stoi(TestDatabase(*written).value("SELECT count(*) % 100 FROM t")), 1);
   }
-  stop = true;
-  writer.join();
 }

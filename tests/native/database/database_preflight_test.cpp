@@ -98,15 +98,96 @@ TEST_F(Preflight, SoundFileGetsABackupAndTheFolderKeepsSeven) {
   EXPECT_EQ(kept.back().filename(), "korvi-backup-20200101-000002-000.db");
 }
 
-// What the pages' SQL access leaves at the first start.
-TEST_F(Preflight, EmptyFileIsSoundAndBackedUp) {
-  korvi::testing::create_empty_file(storage.database_file);
+// Fault guarded: after a recovery start the pages' SQL access leaves an empty korvi.db where the
+// damaged file was; the next preflight backed it up and answered "healthy", and a week of such
+// starts left seven empty backups and no good one.
+struct EmptyFileCase {
+  const char* name;
+  bool header_only;
+  // 0: no backup at all; else a sound backup at 00:00:0N.
+  int backup_second;
+  // The preserved damaged file's time of day, or null for none.
+  const char* preserved_time;
+  const char* status;
+};
+
+void PrintTo(const EmptyFileCase& given, std::ostream* out) {
+  *out << given.name;
+}
+
+class PreflightOnEmptyFile : public Preflight,
+                             public ::testing::WithParamInterface<EmptyFileCase> {};
+
+TEST_P(PreflightOnEmptyFile, AnswersWithoutWritingABackup) {
+  const auto& given = GetParam();
+  if (given.header_only) {
+    TestDatabase(storage.database_file).exec("PRAGMA user_version = 7");
+    ASSERT_GT(std::filesystem::file_size(storage.database_file), 0u);
+  } else {
+    korvi::testing::create_empty_file(storage.database_file);
+  }
+  std::optional<std::filesystem::path> backup;
+  if (given.backup_second > 0) backup = put_backup(given.backup_second, true);
+  if (given.preserved_time) {
+    write_file(
+        storage.data_dir / ("korvi.db.corrupt-20200101-" + std::string(given.preserved_time)),
+        kGarbage);
+  }
+  std::filesystem::create_directories(storage.daily_backups_dir);
+  const auto files_before = names_in(storage.data_dir);
+  const auto backups_before = names_in(storage.daily_backups_dir);
+  const std::string bytes_before = read_file(storage.database_file);
+
   auto report = db::database_preflight_check(paths);
   ASSERT_TRUE(report) << report.error();
-  EXPECT_EQ(report->status, "healthy");
-  ASSERT_TRUE(report->latest_backup_path);
-  EXPECT_EQ(names_in(storage.daily_backups_dir).size(), 2u);
-  EXPECT_EQ(names_in(storage.data_dir), (std::vector<std::string>{"backups", "korvi.db"}));
+  EXPECT_EQ(report->status, given.status);
+  EXPECT_EQ(report->latest_backup_path, backup);
+  EXPECT_FALSE(report->moved_corrupt_path);
+  EXPECT_EQ(report->message, std::string(given.status) == "healthy"
+                                 ? "Local data storage is ready."
+                                 : "ZANTROVE detected a problem with local data storage.");
+  EXPECT_EQ(names_in(storage.data_dir), files_before);
+  EXPECT_EQ(names_in(storage.daily_backups_dir), backups_before);
+  EXPECT_EQ(read_file(storage.database_file), bytes_before);
+
+  // A backup on demand writes nothing for it either.
+  auto on_demand = db::create_database_backup(paths, "manual");
+  ASSERT_TRUE(on_demand) << on_demand.error();
+  EXPECT_EQ(on_demand->latest_backup_path, backup);
+  EXPECT_EQ(names_in(storage.daily_backups_dir), backups_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreflightOnEmptyFile,
+    ::testing::Values(
+        EmptyFileCase{"FirstStart", false, 0, nullptr, "healthy"},
+        EmptyFileCase{"HeaderOnlyFirstStart", true, 0, nullptr, "healthy"},
+        EmptyFileCase{"DamagedFileButNoBackup", false, 0, "000009-000", "healthy"},
+        EmptyFileCase{"PreservedNewerThanBackup", false, 3, "000009-000", "recoveryRequired"},
+        EmptyFileCase{"HeaderOnlyPreservedNewer", true, 3, "000004-000-2", "recoveryRequired"},
+        EmptyFileCase{"PreservedOlderThanBackup", false, 5, "000002-000", "healthy"},
+        EmptyFileCase{"HeaderOnlyPreservedOlder", true, 5, "000002-000", "healthy"},
+        EmptyFileCase{"BackupsButNothingPreserved", false, 5, nullptr, "healthy"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Preflight, EmptyFileAfterRecoveryStartIsRestoredFromTheGoodBackup) {
+  const auto good = put_backup(1, true);
+  write_file(storage.data_dir / "korvi.db.corrupt-20200101-000005-000", kGarbage);
+  korvi::testing::create_empty_file(storage.database_file);
+  for (int start = 0; start < 2; ++start) {
+    auto report = db::database_preflight_check(paths);
+    ASSERT_TRUE(report) << report.error();
+    EXPECT_EQ(report->status, "recoveryRequired");
+  }
+  EXPECT_EQ(names_in(storage.daily_backups_dir).size(), 1u);
+  auto restored = db::restore_latest_database_backup(paths);
+  ASSERT_TRUE(restored) << restored.error();
+  EXPECT_EQ(restored->latest_backup_path, good);
+  EXPECT_EQ(TestDatabase(storage.database_file).value("SELECT label FROM t"), "backup 1");
+  auto after = db::database_preflight_check(paths);
+  ASSERT_TRUE(after) << after.error();
+  EXPECT_EQ(after->status, "healthy");
+  EXPECT_EQ(db::list_backup_files(storage.daily_backups_dir)->size(), 2u);
 }
 
 TEST_F(Preflight, DamagedFileIsMovedAsideWithItsJournal) {

@@ -1,11 +1,18 @@
 import { createBrowserRouter, Navigate, type RouteObject } from "react-router-dom";
+import { NewProjectPage } from "../../data/NewProjectPage";
+import { ProjectWorkspacePage } from "../../data/ProjectWorkspacePage";
 import { VideoExportSettingsWindowPage } from "../../export/VideoExportSettingsWindowPage";
 import { VideoWindowPage } from "../../live-tagging/VideoWindowPage";
+import { HomePage } from "../home";
 import { LauncherPage } from "../launcher";
 import { MainLayout } from "../layout/MainLayout";
+import { PresentationsPage } from "../library/PresentationsPage";
+import { ProjectsPage } from "../library/ProjectsPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
+import { PlaylistWindowPage } from "../../presentations/PlaylistWindowPage";
 import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
+import { WorkflowsPage } from "../../workflows/WorkflowsPage";
 import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
 import { LegacyDashboardBuilderRedirect, LegacyProjectRedirect } from "./LegacyRedirects";
 
@@ -31,8 +38,17 @@ export const appRoutes: RouteObject[] = [
     path: "/korvi",
     element: <MainLayout />,
     children: [
+      { index: true, element: <HomePage /> },
+      { path: "projects", element: <ProjectsPage /> },
+      { path: "projects/new", element: <NewProjectPage /> },
+      // One page under two paths; the fixed segment wins over the project id.
+      { path: "projects/workspace", element: <PresentationsPage /> },
+      { path: "projects/:projectId", element: <ProjectWorkspacePage /> },
+      { path: "presentations", element: <PresentationsPage /> },
       { path: "settings", element: <SettingsPage /> },
       { path: "support", element: <SupportPage /> },
+      { path: "workflows", element: <WorkflowsPage /> },
+      { path: "dashboard-builder", element: <WorkflowsPage /> },
     ],
   },
   // Without an id the route shows its not-found card.
@@ -40,6 +56,7 @@ export const appRoutes: RouteObject[] = [
     path,
     element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
   })),
+  { path: "/playlist", element: <PlaylistWindowPage /> },
   { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];

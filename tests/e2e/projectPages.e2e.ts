@@ -1,0 +1,228 @@
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { describe, expect, it } from "vitest";
+import { Korvi } from "./harness/korvi";
+import { makeClip } from "./harness/media";
+import { run, waitFor } from "./harness/processes";
+
+const screenshots = process.env.KORVI_E2E_SCREENSHOTS ?? fs.mkdtempSync(path.join(os.tmpdir(), "korvi-project-pages-"));
+
+function driver(korvi: Korvi) {
+  if (!korvi.session) throw new Error("no WebDriver session");
+  return korvi.session;
+}
+
+// Real pointer input through WebDriver, in the window of the label.
+async function click(korvi: Korvi, label: string, selector: string): Promise<void> {
+  const session = driver(korvi);
+  await session.switchToWindow(await korvi.waitForWindow(label));
+  const element = await waitFor(`${selector} in ${label}`, async () => {
+    const found = (await session.findElement("css selector", selector)) as Record<string, string>;
+    return Object.values(found)[0] ?? null;
+  });
+  await session.elementClick(element);
+}
+
+async function typeInto(korvi: Korvi, label: string, selector: string, text: string): Promise<void> {
+  const session = driver(korvi);
+  await session.switchToWindow(await korvi.waitForWindow(label));
+  const found = (await session.findElement("css selector", selector)) as Record<string, string>;
+  await session.elementSendKeys(Object.values(found)[0], text);
+}
+
+function textOf(korvi: Korvi, label: string, selector: string): Promise<string | null> {
+  return korvi.evaluate<string | null>(label, `return document.querySelector(arguments[0])?.textContent ?? null;`, selector);
+}
+
+function pathOf(korvi: Korvi, label: string): Promise<string> {
+  return korvi.evaluate<string>(label, "return location.pathname;");
+}
+
+function windowCall<T>(korvi: Korvi, command: string, args: Record<string, unknown>): Promise<T> {
+  return korvi.invoke<T>("launcher", `plugin:window|${command}`, args);
+}
+
+// The whole X screen, dialogs of the window manager included.
+async function grabScreen(file: string): Promise<void> {
+  await run("ffmpeg", ["-nostdin", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1920x1080", "-i", process.env.DISPLAY ?? ":0", "-frames:v", "1", file]);
+}
+
+async function launchMain(korvi: Korvi): Promise<void> {
+  await korvi.evaluate("launcher", `document.querySelector(".launcher-tile--launchable").click(); return null;`);
+  await korvi.waitForWindow("main");
+  await waitFor("the home page", async () => (await pathOf(korvi, "main")) === "/korvi" && (await textOf(korvi, "main", ".home-count")) !== null);
+}
+
+// Both lists read: every language change reads them again.
+function homeSettled(korvi: Korvi): Promise<boolean> {
+  return korvi.evaluate<boolean>("main", "return document.querySelector('.home-loading') === null;");
+}
+
+async function switchLanguage(korvi: Korvi, language: "en" | "ru"): Promise<void> {
+  await korvi.evaluate(
+    "main",
+    `[...document.querySelectorAll("nav [role=group] button")].find((b) => b.textContent === arguments[0])?.click(); return null;`,
+    language.toUpperCase(),
+  );
+  await waitFor(`main in ${language}`, async () =>
+    korvi.evaluate<boolean>("main", `return localStorage.getItem("korvi.language") === arguments[0];`, language),
+  );
+}
+
+async function shootBothLanguages(korvi: Korvi, name: string, ready: (language: "en" | "ru") => Promise<unknown>): Promise<void> {
+  for (const language of ["en", "ru"] as const) {
+    await switchLanguage(korvi, language);
+    await waitFor(`${name} ready in ${language}`, () => ready(language));
+    const overflow = await korvi.evaluate<boolean>("main", "return document.documentElement.scrollWidth > innerWidth;");
+    expect(overflow, `${name} ${language} overflows`).toBe(false);
+    await korvi.screenshot("main", path.join(screenshots, `${name}-${language}.png`));
+  }
+  await switchLanguage(korvi, "en");
+}
+
+async function navigateMain(korvi: Korvi, route: string): Promise<void> {
+  await korvi.evaluate(
+    "main",
+    `const channel = new BroadcastChannel("korvi-app-navigation");
+     channel.postMessage({ type: "app:navigate", path: arguments[0] });
+     channel.close();
+     return null;`,
+    route,
+  );
+  await waitFor(`main at ${route}`, async () => (await pathOf(korvi, "main")) === route);
+}
+
+describe("project pages in the real program", () => {
+  it("creates a project as a coach would, picking a camera's GAME01.MP4 in the real dialog, and opens the workstation", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await launchMain(korvi);
+      await waitFor("home's empty texts", async () =>
+        (await korvi.evaluate<string>("main", "return document.querySelector('.home-page').textContent;")).includes("No workflows yet."),
+      );
+      const home = await korvi.evaluate<string>("main", "return document.querySelector('.home-page').textContent;");
+      expect(home).toContain("0 local projects");
+      expect(home).toContain("No projects yet. Create one from Quick actions.");
+      await shootBothLanguages(korvi, "home-empty", async (language) =>
+        (await homeSettled(korvi)) &&
+        (await textOf(korvi, "main", ".home-count")) === (language === "en" ? "0 local projects" : "Локальных проектов: 0"),
+      );
+
+      const workflow = await korvi.evaluate<{ template: { id: string; name: string } }>(
+        "main",
+        "return window.__korviAutomation.registry.dashboards.createBlankWorkflow();",
+      );
+      const workflowId = workflow.template.id;
+      const video = await makeClip(path.join(korvi.home, "Videos", "GAME01.MP4"), 4);
+
+      await click(korvi, "main", 'a[href="/korvi/projects/new"].home-action');
+      await waitFor("the new project page", async () => (await pathOf(korvi, "main")) === "/korvi/projects/new");
+      await waitFor("the workflow list", async () =>
+        korvi.evaluate<boolean>("main", "return !document.getElementById('dashboard-template').disabled;"),
+      );
+      await typeInto(korvi, "main", "#project-name", "Game vs. Falcons");
+
+      await click(korvi, "main", ".project-choose");
+      const dialog = await waitFor("the open dialog", async () =>
+        (await run("xdotool", ["search", "--onlyvisible", "--name", "^Select basketball video$"]).catch(() => "")).split("\n")[0],
+      );
+      // Into the folder by its path, then the file is picked from the list as the coach sees it: the
+      // camera's upper-case extension must be listed under the "Video" filter.
+      await run("xdotool", ["windowactivate", "--sync", dialog]);
+      await run("xdotool", ["key", "ctrl+l"]);
+      await run("xdotool", ["type", "--delay", "20", path.dirname(video) + "/"]);
+      // The entry completes a lone file name inline, as selected text; Delete drops it.
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      await run("xdotool", ["key", "Delete", "Return"]);
+      await new Promise((resolve) => setTimeout(resolve, 800));
+      await grabScreen(path.join(screenshots, "dialog-folder.png"));
+      const info = await run("xwininfo", ["-id", dialog]);
+      const left = Number(/Absolute upper-left X:\s+(-?\d+)/.exec(info)?.[1]);
+      const top = Number(/Absolute upper-left Y:\s+(-?\d+)/.exec(info)?.[1]);
+      // The first row of the list, under the path bar and the column headers.
+      await run("xdotool", ["mousemove", "--sync", String(left + 300), String(top + 85)]);
+      await run("xdotool", ["click", "--repeat", "2", "--delay", "80", "1"]);
+      await waitFor("the dialog to answer with the listed file", async () =>
+        !(await run("xdotool", ["search", "--onlyvisible", "--name", "^Select basketball video$"]).catch(() => "")),
+      10_000);
+      await waitFor("the chosen video", async () => (await textOf(korvi, "main", ".project-video-name")) === "GAME01.MP4");
+
+      await click(korvi, "main", `#dashboard-template option[value="${workflowId}"]`);
+      await waitFor("the workflow chosen", async () =>
+        korvi.evaluate<boolean>("main", "return document.getElementById('dashboard-template').value === arguments[0];", workflowId),
+      );
+      await shootBothLanguages(korvi, "new-project", async () =>
+        korvi.evaluate<boolean>("main", "return !document.querySelector('.project-submit').disabled;"),
+      );
+
+      await click(korvi, "main", ".project-submit");
+      const projectId = await waitFor("the workspace of the new project", async () => {
+        const match = /^\/korvi\/projects\/([0-9a-f-]{36})$/.exec(await pathOf(korvi, "main"));
+        return match?.[1];
+      });
+      await waitFor("main minimised with the three windows open", async () => {
+        const labels = await windowCall<string[]>(korvi, "get_all_windows", {});
+        const minimised = await windowCall<boolean>(korvi, "is_minimized", { label: "main" });
+        return (
+          minimised &&
+          labels.includes("register-feed-window") &&
+          labels.includes(`workflow-window-${workflowId}`) &&
+          labels.some((label) => label.startsWith("video-window-"))
+        );
+      }, 30_000);
+
+      const rows = await korvi.invoke<Array<Record<string, unknown>>>("main", "plugin:sql|select", {
+        db: "sqlite:korvi.db",
+        query: "SELECT id, name, video_path, video_filename, dashboard_template_id FROM projects",
+        values: [],
+      });
+      expect(rows).toEqual([
+        { id: projectId, name: "Game vs. Falcons", video_path: video, video_filename: "GAME01.MP4", dashboard_template_id: workflowId },
+      ]);
+      const records = await korvi.evaluate<Record<string, unknown>>(
+        "main",
+        `const read = (key) => JSON.parse(localStorage.getItem(key));
+         const sessions = Object.keys(localStorage).filter((key) => key.startsWith("korvi.videoWindowSession."));
+         return { active: read("korvi.registerFeed.activeSession"), feed: read("korvi.registerFeed.project." + arguments[0]),
+                  seek: read("korvi.playbackCommand.latest"), videos: sessions.map((key) => read(key).path) };`,
+        projectId,
+      );
+      expect(records.active).toMatchObject({ projectId, workflowId, videoPath: video, videoFilename: "GAME01.MP4", lastVideoTimestampSeconds: 0 });
+      expect(records.feed).toMatchObject({ items: [], activeItemId: null });
+      expect(records.seek).toMatchObject({ type: "playback:seek", timestampSeconds: 0, playAfterSeek: false });
+      expect(records.videos).toEqual([video]);
+      const workflowUrl = await korvi.evaluate<string>(`workflow-window-${workflowId}`, "return location.pathname + location.search;");
+      expect(workflowUrl).toBe(`/workflow-builder/${workflowId}?mode=preview&projectId=${projectId}`);
+
+      // The pages are looked at with main in front again.
+      await korvi.evaluate("main", "await window.__korviAutomation.registry.windows.showMainWindow(); return null;");
+      await shootBothLanguages(korvi, "project-workspace", async (language) =>
+        (await textOf(korvi, "main", ".project-action-primary .project-action-title")) ===
+        (language === "en" ? "Continue Analysis" : "Продолжить анализ"),
+      );
+      expect(await textOf(korvi, "main", ".project-workspace-name")).toBe("Game vs. Falcons");
+      expect(await textOf(korvi, "main", ".project-workflow-head .project-action-title")).toBe(workflow.template.name);
+
+      await navigateMain(korvi, "/korvi");
+      await waitFor("home with the project", async () => (await textOf(korvi, "main", ".home-count")) === "1 local projects");
+      await shootBothLanguages(korvi, "home", async (language) =>
+        (await homeSettled(korvi)) &&
+        (await textOf(korvi, "main", ".home-count")) === (language === "en" ? "1 local projects" : "Локальных проектов: 1"),
+      );
+
+      await navigateMain(korvi, "/korvi/projects");
+      await shootBothLanguages(korvi, "projects", async () => (await textOf(korvi, "main", ".library-row-name")) === "Game vs. Falcons");
+
+      await navigateMain(korvi, "/korvi/presentations");
+      await click(korvi, "main", ".library-header .korvi-button-primary");
+      await click(korvi, "main", ".library-form .korvi-button-primary");
+      await waitFor("the new presentation", async () => (await textOf(korvi, "main", ".library-row-name")) === "Scouting Presentation");
+      await click(korvi, "main", ".library-row-name");
+      await shootBothLanguages(korvi, "presentations", async () =>
+        korvi.evaluate<boolean>("main", "return document.querySelector('.library-row-selected') !== null;"),
+      );
+      await navigateMain(korvi, "/korvi/projects/workspace");
+      expect(await textOf(korvi, "main", ".library-title")).toBe("Coach output library");
+    });
+  });
+});
