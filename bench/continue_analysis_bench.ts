@@ -1,63 +1,38 @@
-// Continue Analysis to a ready workstation, against the same windows opened straight through the
-// openers, in one run of the real program under an Xvfb and openbox of its own.
+// Continue Analysis to a ready workstation: from the click on the project workspace page until the
+// video, register feed and workflow windows show and `main` is minimised, against opening the same
+// three windows through the window openers and minimising `main`, in the same run.
 //
-//   continue  the click on Continue Analysis -> the video, register feed and workflow windows exist
-//             and are visible, and `main` is minimised
-//   openers   openVideoWindow, openRegisterFeedWindow, openWorkflowWindow (preview) and
-//             minimizeMainWindow awaited one after another from the same page -> the same state
-//
-// Both are timed inside the main window's page (no WebDriver round trip inside a measurement);
-// the workstation windows are closed before each one, and the order alternates between pairs.
-// Prints every pair, the medians and their ratio; it reports and does not assert.
-//
-// Run: cd tests/e2e && npx vite-node ../../bench/continue_analysis_bench.ts [pairs]
+// Runs the real program under an Xvfb and openbox of its own, through the end-to-end harness:
+//   cd tests/e2e && npx vite-node ../../bench/continue_analysis_bench.ts [-- --pairs 10]
+// Prints every pair and the medians with their ratio; it reports and does not assert.
+
+import fs from "node:fs";
 import path from "node:path";
 import { setup, teardown } from "../tests/e2e/harness/globalSetup";
 import { Korvi } from "../tests/e2e/harness/korvi";
 import { makeClip } from "../tests/e2e/harness/media";
 import { waitFor } from "../tests/e2e/harness/processes";
 
-const pairs = Number(process.argv[2] ?? 10);
+const pairsArgument = process.argv.indexOf("--pairs");
+const pairs = pairsArgument > 0 ? Number(process.argv[pairsArgument + 1]) : 10;
 
-// Polls in the page until the workstation is up; answers the milliseconds since `started`.
-const untilReady = `
-  const invoke = window.__korviAutomation.invoke;
-  const ready = async () => {
-    const labels = await invoke("plugin:window|get_all_windows", {});
-    const wanted = [labels.find((l) => l.startsWith("video-window-")), "register-feed-window", "workflow-window-" + workflowId];
-    if (wanted.some((label) => !label || !labels.includes(label))) return false;
-    for (const label of wanted) if (!(await invoke("plugin:window|is_visible", { label }))) return false;
-    return invoke("plugin:window|is_minimized", { label: "main" });
+// In the page of `main`: resolves once the three workstation windows are visible and `main` is
+// minimised. Both ways are measured with this one poll.
+const readyPoll = `
+  const inv = window.__korviAutomation.invoke;
+  window.__workstationReady = async (workflowLabel) => {
+    for (;;) {
+      const labels = await inv("plugin:window|get_all_windows", {});
+      const video = labels.find((label) => label.startsWith("video-window-"));
+      if (video && labels.includes("register-feed-window") && labels.includes(workflowLabel)) {
+        const shown = await Promise.all(
+          [video, "register-feed-window", workflowLabel].map((label) => inv("plugin:window|is_visible", { label })),
+        );
+        if (shown.every(Boolean) && (await inv("plugin:window|is_minimized", { label: "main" }))) return;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 2));
+    }
   };
-  while (!(await ready())) await new Promise((resolve) => setTimeout(resolve, 2));
-  return performance.now() - started;`;
-
-const viaContinue = `const [workflowId] = arguments;
-  const button = document.querySelector(".project-action-primary");
-  const started = performance.now();
-  button.click();
-  ${untilReady}`;
-
-const viaOpeners = `const [workflowId, projectId, video] = arguments;
-  const windows = window.__korviAutomation.registry.windows;
-  const started = performance.now();
-  await windows.openVideoWindow(video, { placement: "workstation", projectId });
-  await windows.openRegisterFeedWindow({ placement: "workstation", projectId });
-  await windows.openWorkflowWindow(workflowId, { mode: "preview", projectId });
-  await windows.minimizeMainWindow();
-  ${untilReady}`;
-
-const reset = `const [workflowId] = arguments;
-  const windows = window.__korviAutomation.registry.windows;
-  await windows.closeWorkflowWindow(workflowId);
-  await windows.closeAllVideoWindows();
-  await windows.closeRegisterFeedWindow();
-  await windows.showMainWindow();
-  const invoke = window.__korviAutomation.invoke;
-  while ((await invoke("plugin:window|get_all_windows", {})).some((l) => l !== "main" && l !== "launcher")) {
-    await new Promise((resolve) => setTimeout(resolve, 10));
-  }
-  while (document.querySelector(".project-action-primary")?.disabled !== false) await new Promise((r) => setTimeout(r, 10));
   return null;`;
 
 function median(values: number[]): number {
@@ -66,51 +41,109 @@ function median(values: number[]): number {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-await setup();
-try {
-  await Korvi.with({}, async (korvi) => {
-    await korvi.evaluate("launcher", `document.querySelector(".launcher-tile--launchable").click(); return null;`);
-    await korvi.waitForWindow("main");
-    const file = await makeClip(path.join(korvi.home, "Videos", "game.mp4"), 30);
-    const video = { path: file, filename: "game.mp4" };
-    const { workflowId, projectId } = await korvi.evaluate<{ workflowId: string; projectId: string }>(
+async function resetWorkstation(korvi: Korvi, workflowId: string): Promise<void> {
+  await korvi.evaluate(
+    "main",
+    `const w = window.__korviAutomation.registry.windows;
+     await w.closeWorkflowWindow(arguments[0]);
+     await w.closeAllVideoWindows();
+     await w.closeRegisterFeedWindow();
+     await w.showMainWindow();
+     return null;`,
+    workflowId,
+  );
+  await waitFor("a closed workstation", async () =>
+    korvi.evaluate<boolean>(
       "main",
-      `const { dashboards, projects } = window.__korviAutomation.registry;
-       const workflowId = (await dashboards.createBlankWorkflow()).template.id;
-       const projectId = (await projects.createProject({ name: "Bench", videoPath: arguments[0], videoFilename: "game.mp4",
-         videoDurationSeconds: null, dashboardTemplateId: workflowId })).id;
-       const channel = new BroadcastChannel("korvi-app-navigation");
-       channel.postMessage({ type: "app:navigate", path: "/korvi/projects/" + projectId });
-       channel.close();
-       return { workflowId, projectId };`,
-      file,
-    );
-    await waitFor("the workspace", () =>
-      korvi.evaluate<boolean>("main", "return document.querySelector('.project-action-primary')?.disabled === false;"),
-    );
-    const measure = async (which: "continue" | "openers") => {
-      await korvi.evaluate("main", reset, workflowId);
-      return which === "continue"
-        ? korvi.evaluate<number>("main", viaContinue, workflowId)
-        : korvi.evaluate<number>("main", viaOpeners, workflowId, projectId, video);
-    };
-    await measure("continue");
-    await measure("openers");
-    const continued: number[] = [];
-    const opened: number[] = [];
-    console.log(`${pairs} pairs; milliseconds until three windows show and main is minimised`);
-    console.log("pair   continue    openers");
-    for (let pair = 1; pair <= pairs; pair++) {
-      const order: Array<"continue" | "openers"> = pair % 2 ? ["continue", "openers"] : ["openers", "continue"];
-      const result: Record<string, number> = {};
-      for (const which of order) result[which] = await measure(which);
-      continued.push(result.continue);
-      opened.push(result.openers);
-      console.log(`${String(pair).padStart(4)} ${result.continue.toFixed(1).padStart(10)} ${result.openers.toFixed(1).padStart(10)}`);
-    }
-    const ratio = median(continued) / median(opened);
-    console.log(`median continue ${median(continued).toFixed(1)} ms, openers ${median(opened).toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal at most 1.3)`);
-  });
-} finally {
-  await teardown();
+      `const inv = window.__korviAutomation.invoke;
+       const labels = await inv("plugin:window|get_all_windows", {});
+       const button = document.querySelector(".project-action-primary");
+       return labels.every((label) => label === "main" || label === "launcher") &&
+         !(await inv("plugin:window|is_minimized", { label: "main" })) && button !== null && !button.disabled;`,
+    ),
+  );
 }
+
+async function throughContinue(korvi: Korvi, workflowLabel: string): Promise<number> {
+  return korvi.evaluate<number>(
+    "main",
+    `const started = performance.now();
+     document.querySelector(".project-action-primary").click();
+     await window.__workstationReady(arguments[0]);
+     return performance.now() - started;`,
+    workflowLabel,
+  );
+}
+
+async function throughOpeners(korvi: Korvi, project: { id: string; videoPath: string; videoFilename: string }, workflowId: string, workflowLabel: string): Promise<number> {
+  return korvi.evaluate<number>(
+    "main",
+    `const [projectId, path, filename, workflowId, workflowLabel] = arguments;
+     const w = window.__korviAutomation.registry.windows;
+     const started = performance.now();
+     await w.openVideoWindow({ path, filename }, { placement: "workstation", projectId });
+     await w.openRegisterFeedWindow({ placement: "workstation", projectId });
+     await w.openWorkflowWindow(workflowId, { mode: "preview", projectId });
+     await w.minimizeMainWindow();
+     await window.__workstationReady(workflowLabel);
+     return performance.now() - started;`,
+    project.id,
+    project.videoPath,
+    project.videoFilename,
+    workflowId,
+    workflowLabel,
+  );
+}
+
+async function main(): Promise<void> {
+  await setup();
+  try {
+    await Korvi.with({}, async (korvi) => {
+      const video = await makeClip(path.join(korvi.home, "videos", "GAME01.MP4"), 20);
+      await korvi.evaluate("launcher", `document.querySelector(".launcher-tile--launchable").click(); return null;`);
+      await korvi.waitForWindow("main");
+      const { project, workflowId } = await korvi.evaluate<{
+        project: { id: string; videoPath: string; videoFilename: string };
+        workflowId: string;
+      }>(
+        "main",
+        `const registry = window.__korviAutomation.registry;
+         const workflow = await registry.dashboards.openOrSeedDashboard();
+         const project = await registry.projects.createProject({
+           name: "Finals", videoPath: arguments[0], videoFilename: "GAME01.MP4", dashboardTemplateId: workflow.template.id,
+         });
+         return { project, workflowId: workflow.template.id };`,
+        video,
+      );
+      const workflowLabel = `workflow-window-${workflowId.replace(/[^A-Za-z0-9_-]/g, "-")}`;
+      await korvi.evaluate("main", `location.assign(arguments[0]); return null;`, `/korvi/projects/${project.id}`);
+      await waitFor("the workspace page", async () =>
+        korvi.evaluate<boolean>("main", `const b = document.querySelector(".project-action-primary"); return b !== null && !b.disabled;`),
+      );
+      await korvi.evaluate("main", readyPoll);
+
+      const clicks: number[] = [];
+      const openers: number[] = [];
+      for (let pair = 0; pair < pairs; pair += 1) {
+        const order = pair % 2 === 0 ? ["continue", "openers"] : ["openers", "continue"];
+        for (const way of order) {
+          await resetWorkstation(korvi, workflowId);
+          if (way === "continue") clicks.push(await throughContinue(korvi, workflowLabel));
+          else openers.push(await throughOpeners(korvi, project, workflowId, workflowLabel));
+        }
+        console.log(`pair ${pair + 1}: continue ${clicks.at(-1)!.toFixed(1)} ms, openers ${openers.at(-1)!.toFixed(1)} ms`);
+      }
+      const ratio = median(clicks) / median(openers);
+      const summary =
+        `median of ${pairs}: Continue Analysis ${median(clicks).toFixed(1)} ms, openers ${median(openers).toFixed(1)} ms, ` +
+        `ratio ${ratio.toFixed(2)} (target 1.3 or less)`;
+      console.log(summary);
+      const out = process.env.KORVI_BENCH_OUT;
+      if (out) fs.writeFileSync(out, `${summary}\n`);
+    });
+  } finally {
+    await teardown();
+  }
+}
+
+await main();
