@@ -195,3 +195,17 @@ describe("RuntimeDashboard", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 });
+
+describe("inputs", () => {
+  it("writes again only when the buttons really change", async () => {
+    const controller = new RuntimeDashboardController({ template, buttons, projectId: "p1" });
+    controller.open();
+    const writes = vi.spyOn(Storage.prototype, "setItem");
+    controller.setInputs({ template, buttons: buttons.map((b) => ({ ...b })), projectId: "p1" });
+    expect(writes.mock.calls.filter(([key]) => key === projectFeedKey("p1"))).toHaveLength(0);
+    controller.setInputs({ template, buttons: [shot, left], projectId: "p1" });
+    expect(writes.mock.calls.filter(([key]) => key === projectFeedKey("p1"))).toHaveLength(1);
+    expect(readRegisterFeed("p1").categoryOptions.map((option) => option.id)).toEqual(["Shot"]);
+    writes.mockRestore();
+  });
+});

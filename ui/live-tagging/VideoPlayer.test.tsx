@@ -7,6 +7,7 @@ import {
   playbackClockKey,
   readClipReviewState,
   startClipReview,
+  stopClipReview,
   subscribeClipReview,
   type ClipReviewItem,
   type ClipReviewMessage,
@@ -184,6 +185,71 @@ describe("bounded review", () => {
     act(() => advanceTo(video, 40));
     fireEvent.click(screen.getByRole("button", { name: "Play" }));
     await vi.waitFor(() => expect(readClipReviewState().item).toMatchObject({ clipStartSeconds: 15 }));
+  });
+});
+
+describe("keys given by the page", () => {
+  it("reviews once per auto-review key, once the video is ready, through the channel", async () => {
+    const { video, rerender } = renderPlayer({ autoReviewKey: "clip-1", boundedClipReviewItem: item });
+    expect(readClipReviewState().status).toBe("idle");
+    act(() => loadMetadata(video, 60));
+    await vi.waitFor(() => expect(reviewMessages.filter((m) => m.type === "clip-review:start")).toHaveLength(1));
+    const again = (key: string, props: Partial<VideoPlayerProps>) =>
+      rerender(
+        <I18nProvider>
+          <VideoPlayer videoPath="/videos/game.mp4" autoReviewKey={key} {...props} />
+        </I18nProvider>,
+      );
+    again("clip-1", { boundedClipReviewItem: { ...item, id: "other" } });
+    again("clip-2", { boundedClipReviewItem: item, autoReviewItem: { ...item, id: "auto" } });
+    await vi.waitFor(() => expect(reviewMessages.filter((m) => m.type === "clip-review:start")).toHaveLength(2));
+    const starts = reviewMessages.flatMap((m) => (m.type === "clip-review:start" ? [m.item.id] : []));
+    expect(starts).toEqual(["r7", "auto"]);
+  });
+
+  it("seeks and toggles once per external key", () => {
+    const { video, rerender } = renderPlayer({ externalSeekKey: "s1", externalSeekSeconds: 33 });
+    act(() => loadMetadata(video, 60));
+    expect(video.currentTime).toBe(33);
+    act(() => advanceTo(video, 40));
+    const again = (props: Partial<VideoPlayerProps>) =>
+      rerender(
+        <I18nProvider>
+          <VideoPlayer videoPath="/videos/game.mp4" {...props} />
+        </I18nProvider>,
+      );
+    again({ externalSeekKey: "s1", externalSeekSeconds: 33 });
+    expect(video.currentTime).toBe(40);
+    again({ externalSeekKey: "s2", externalSeekSeconds: 12, externalToggleKey: "t1" });
+    expect(video.currentTime).toBe(12);
+    expect(video.paused).toBe(false);
+  });
+});
+
+describe("options for a player that presents", () => {
+  it.each<[string, Partial<VideoPlayerProps>, boolean]>([
+    ["a player follows another window's stop", {}, false],
+    ["a presenting player keeps its review through it", { followsReviewStops: false }, true],
+  ])("%s", async (_, props, stillReviewing) => {
+    const { video } = renderPlayer(props);
+    act(() => loadMetadata(video, 60));
+    startClipReview(item);
+    await screen.findByText("Rebound / Left, Offensive");
+    stopClipReview("r7");
+    await stopsReceived(1);
+    await act(async () => {});
+    expect(screen.queryByText("Rebound / Left, Offensive") !== null).toBe(stillReviewing);
+  });
+
+  it("lets Space restart the bounded clip as the play button does, when asked to", async () => {
+    const { video } = renderPlayer({ boundedClipReviewItem: item, toggleKeysRunMainToggle: true });
+    act(() => loadMetadata(video, 60));
+    act(() => advanceTo(video, 40));
+    act(() => {
+      document.body.dispatchEvent(new KeyboardEvent("keydown", { key: " ", code: "Space", bubbles: true }));
+    });
+    await vi.waitFor(() => expect(video.currentTime).toBe(15));
+    expect(screen.getByText("Rebound / Left, Offensive")).toBeTruthy();
   });
 });
 

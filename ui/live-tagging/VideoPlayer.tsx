@@ -24,6 +24,10 @@ export interface VideoPlayerProps {
   showReviewOverlay?: boolean;
   // Set only by the video window: its player alone is the clock that tags take their time from.
   publishesPlaybackClock?: boolean;
+  // Space and K act as the play button (with a bounded item: restart the clip, not plain play).
+  toggleKeysRunMainToggle?: boolean;
+  // False: another window's `clip-review:stop` does not end this player's bounded review.
+  followsReviewStops?: boolean;
 }
 
 // The review restarted by the main toggle: from the current time when it lies inside the clip,
@@ -58,10 +62,19 @@ export function VideoPlayer({
   showControls = true,
   showReviewOverlay = true,
   publishesPlaybackClock = false,
+  toggleKeysRunMainToggle = false,
+  followsReviewStops = true,
 }: VideoPlayerProps) {
   const { t } = useI18n();
   const rootRef = useRef<HTMLDivElement>(null);
-  const playback = useVideoPlayback({ videoPath, onClipReviewEnd: onBoundedPlaybackEnd, publishesPlaybackClock });
+  const mainToggleRef = useRef<() => void>(() => {});
+  const playback = useVideoPlayback({
+    videoPath,
+    onClipReviewEnd: onBoundedPlaybackEnd,
+    publishesPlaybackClock,
+    followsReviewStops,
+    onToggleKey: toggleKeysRunMainToggle ? () => mainToggleRef.current() : undefined,
+  });
   const { status, isPlaying, currentTime, duration } = playback;
 
   const mainToggle = () => {
@@ -72,7 +85,6 @@ export function VideoPlayer({
     }
     playback.togglePlay();
   };
-  const mainToggleRef = useRef(mainToggle);
   mainToggleRef.current = mainToggle;
 
   const lastAutoReviewKey = useRef<string | null>(null);
@@ -166,6 +178,9 @@ export function VideoPlayer({
             value={Math.min(currentTime, duration)}
             disabled={duration === 0 || status === "error"}
             onChange={(event) => playback.seekTo(Number(event.currentTarget.value))}
+            // Keys typed into a field are left alone, so a slider dragged with the pointer gives
+            // the player's keys back once it is let go.
+            onPointerUp={(event) => event.currentTarget.blur()}
           />
           <div className="video-player-row">
             <div className="video-player-buttons">

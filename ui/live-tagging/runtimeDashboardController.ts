@@ -106,7 +106,9 @@ export class RuntimeDashboardController {
 
   setInputs(inputs: RuntimeDashboardInputs): void {
     const templateChanged = inputs.template.id !== this.inputs.template.id;
-    const buttonsChanged = inputs.buttons !== this.inputs.buttons;
+    // A page may hand over equal buttons in a new array on every render: only a real change is
+    // written, or every render would rewrite and broadcast the whole feed.
+    const buttonsChanged = inputs.buttons !== this.inputs.buttons && JSON.stringify(inputs.buttons) !== JSON.stringify(this.inputs.buttons);
     this.inputs = inputs;
     if (this.closed) return;
     if (buttonsChanged) {

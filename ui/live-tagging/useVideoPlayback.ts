@@ -44,6 +44,11 @@ export interface VideoPlaybackOptions {
   // (and the session's last video time) and removes the clock when it unloads; the players of
   // the clip editor and presentation mode leave both alone, so a tag never takes their time.
   publishesPlaybackClock?: boolean;
+  // Space and K run this in place of the plain play/pause (presentation mode's button keeps the
+  // clip's bound where the plain toggle would drop it).
+  onToggleKey?: () => void;
+  // False: a stop posted by another window leaves this player's bounded review running.
+  followsReviewStops?: boolean;
 }
 
 export interface VideoPlayback {
@@ -387,7 +392,7 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
   useEffect(() => {
     const stopReviews = subscribeClipReview((message) => {
       if (message.type === "clip-review:start") startBoundedReview(message.item);
-      else if (message.type === "clip-review:stop") setReview(null);
+      else if (message.type === "clip-review:stop" && optionsRef.current.followsReviewStops !== false) setReview(null);
     });
     const stopCommands = subscribePlaybackCommands((command) => {
       if (!controllerRef.current) return;
@@ -423,7 +428,7 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
       if (event.repeat && !repeatsWhenHeld(action)) return;
       if (action.kind === "speed-up") speedUp();
       else if (action.kind === "slow-down") slowDown();
-      else if (action.kind === "toggle") togglePlay();
+      else if (action.kind === "toggle") (optionsRef.current.onToggleKey ?? togglePlay)();
       else seekBy(action.seconds);
     };
     window.addEventListener("keydown", onKeyDown);

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useI18n } from "../i18n";
 import { installClipReviewHotkeys, installPlaybackHotkeys } from "../live-tagging/playbackSync";
+import { RuntimeDashboard } from "../live-tagging/RuntimeDashboard";
 import { setLayoutSavingPaused } from "../shell/windows";
 import { nowIso } from "../shell/windows/localRecords";
 import type { BuilderDataLayer } from "./builderDataLayer";
@@ -258,7 +259,9 @@ export function WorkflowWindowPage({
             <p>{t("workflowWindow.noLoaded")}</p>
           </div>
         ) : mode === "preview" ? (
-          <div className="workflow-window-preview" data-testid="workflow-preview" />
+          <div className="workflow-window-preview" data-testid="workflow-preview">
+            <RuntimeDashboard template={template} buttons={builder.buttons} projectId={projectId} />
+          </div>
         ) : (
           <BuilderCanvas
             template={template}

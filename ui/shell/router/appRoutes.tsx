@@ -12,6 +12,7 @@ import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
 import { PlaylistWindowPage } from "../../presentations/PlaylistWindowPage";
 import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
+import { WorkflowsPage } from "../../workflows/WorkflowsPage";
 import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
 import { LegacyDashboardBuilderRedirect, LegacyProjectRedirect } from "./LegacyRedirects";
 
@@ -46,6 +47,8 @@ export const appRoutes: RouteObject[] = [
       { path: "presentations", element: <PresentationsPage /> },
       { path: "settings", element: <SettingsPage /> },
       { path: "support", element: <SupportPage /> },
+      { path: "workflows", element: <WorkflowsPage /> },
+      { path: "dashboard-builder", element: <WorkflowsPage /> },
     ],
   },
   // Without an id the route shows its not-found card.

@@ -1,0 +1,281 @@
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { describe, expect, it } from "vitest";
+import { Korvi, type ScriptArgument } from "./harness/korvi";
+import { makeClip } from "./harness/media";
+import { run, waitFor } from "./harness/processes";
+
+const screenshots = path.resolve(__dirname, "../../build/e2e-screenshots/runtime-dashboard");
+
+function call<T = unknown>(korvi: Korvi, label: string, area: string, name: string, ...args: ScriptArgument[]): Promise<T> {
+  return korvi.evaluate<T>(
+    label,
+    `const [area, name, ...rest] = arguments;
+     const result = await window.__korviAutomation.registry[area][name](...rest);
+     return result === undefined ? null : result;`,
+    area,
+    name,
+    ...args,
+  );
+}
+
+async function openMain(korvi: Korvi, language: "en" | "ru" = "en"): Promise<void> {
+  await korvi.evaluate("launcher", `localStorage.setItem("korvi.language", arguments[0]); return null;`, language);
+  await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
+    options: { label: "main", url: "/korvi", title: "Korvi", width: 560, height: 760, x: 0, y: 160, focus: true, visible: true },
+  });
+  await korvi.waitForWindow("main");
+}
+
+interface Workstation {
+  projectId: string;
+  workflowId: string;
+  workflowLabel: string;
+  videoLabel: string;
+  clip: string;
+}
+
+// A project and a workflow in korvi.db, then the video and workflow windows as the workstation
+// opens them: Shot on K, Drive (manual) on G, Left (descriptor) on L, Jump on J.
+async function openWorkstation(korvi: Korvi): Promise<Workstation> {
+  const clip = await makeClip(path.join(korvi.home, "Videos", "game.mp4"), 60);
+  const { projectId, workflowId } = await korvi.evaluate<{ projectId: string; workflowId: string }>(
+    "main",
+    `const [clip] = arguments;
+     const { dashboards, projects, liveTagging } = window.__korviAutomation.registry;
+     const category = (name, hotkey, extra = {}) => ({ ...dashboards.makeButton("category"), name, hotkey, ...extra });
+     const bundle = await dashboards.createDashboardTemplate({
+       name: "Game", sport: "basketball", width: 900, height: 500, gridVisible: true,
+       buttons: [
+         category("Shot", "k", { x: 20, y: 20, width: 160, height: 60, showHotkey: true }),
+         category("Drive", "g", { x: 200, y: 20, width: 160, height: 60, manualMode: true, showHotkey: true }),
+         category("Jump", "j", { x: 380, y: 20, width: 160, height: 60, showHotkey: true }),
+         { ...dashboards.makeButton("descriptor"), name: "Left", hotkey: "l", x: 20, y: 120, width: 160, height: 50, showHotkey: true },
+       ],
+     });
+     const project = await projects.createProject({ name: "Final", videoPath: clip, videoFilename: "game.mp4", dashboardTemplateId: bundle.template.id });
+     liveTagging.writeProjectSession(project.id, bundle.template.id, { videoPath: clip, videoFilename: "game.mp4" });
+     liveTagging.clearRegisterFeed(project.id);
+     return { projectId: project.id, workflowId: bundle.template.id };`,
+    clip,
+  );
+  await call(korvi, "main", "windows", "openVideoWindow", { path: clip, filename: "game.mp4" }, { placement: "workstation", projectId });
+  await call(korvi, "main", "windows", "openWorkflowWindow", workflowId, { mode: "preview", projectId });
+  const workflowLabel = `workflow-window-${workflowId}`;
+  const videoLabel = await waitFor("a video window", async () => {
+    const labels = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
+    return labels.find((label) => label.startsWith("video-window-"));
+  });
+  await waitFor("the runtime dashboard", () =>
+    korvi.evaluate<boolean>(workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
+  );
+  await waitFor("the video ready", () => korvi.evaluate<boolean>(videoLabel, `const v = document.querySelector("video"); return !!v && v.readyState >= 2;`));
+  return { projectId, workflowId, workflowLabel, videoLabel, clip };
+}
+
+async function pressKey(korvi: Korvi, label: string, ...keys: string[]): Promise<void> {
+  const id = await korvi.xWindowId(label);
+  await run("xdotool", ["windowactivate", "--sync", id]);
+  for (const key of keys) await run("xdotool", ["key", "--clearmodifiers", key]);
+}
+
+interface Stored {
+  id: string;
+  categoryName: string;
+  timestampSeconds: number | null;
+  isRecording: boolean;
+  descriptorIds: string[];
+  videoPath: string | null;
+}
+
+function feed(korvi: Korvi, projectId: string, from = "main"): Promise<Stored[]> {
+  return korvi.evaluate<Stored[]>(from, `return window.__korviAutomation.registry.liveTagging.readRegisterFeed(arguments[0]).items;`, projectId);
+}
+
+async function feedOf(korvi: Korvi, projectId: string, count: number): Promise<Stored[]> {
+  return waitFor(`${count} stored registers`, async () => {
+    const items = await feed(korvi, projectId);
+    return items.length === count ? items : undefined;
+  });
+}
+
+async function playAt(korvi: Korvi, label: string, seconds: number): Promise<void> {
+  await korvi.evaluate(
+    label,
+    `const v = document.querySelector("video"); v.muted = true; v.currentTime = arguments[0];
+     await new Promise((resolve) => v.addEventListener("seeked", resolve, { once: true }));
+     await v.play(); return null;`,
+    seconds,
+  );
+}
+
+function videoTime(korvi: Korvi, label: string): Promise<number> {
+  return korvi.evaluate<number>(label, `return document.querySelector("video").currentTime;`);
+}
+
+describe("runtime dashboard in the real program", () => {
+  it("tags by key in the workflow window and from the video window, a held key once, J at the press's time", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await openWorkstation(korvi);
+      await playAt(korvi, ws.videoLabel, 20);
+
+      const before = await videoTime(korvi, ws.videoLabel);
+      await pressKey(korvi, ws.workflowLabel, "k");
+      const after = await videoTime(korvi, ws.videoLabel);
+      let items = await feedOf(korvi, ws.projectId, 1);
+      expect(items[0]).toMatchObject({ categoryName: "Shot", videoPath: ws.clip });
+      expect(items[0].timestampSeconds!).toBeGreaterThanOrEqual(before - 0.5);
+      expect(items[0].timestampSeconds!).toBeLessThanOrEqual(after + 0.5);
+      await pressKey(korvi, ws.workflowLabel, "l");
+      await waitFor("the descriptor", async () => ((await feed(korvi, ws.projectId))[0]?.descriptorIds.length === 1 ? true : undefined));
+      fs.mkdirSync(screenshots, { recursive: true });
+      await korvi.screenshot(ws.workflowLabel, path.join(screenshots, "tagging.png"));
+
+      // From the video window: forwarded to the dashboard.
+      await pressKey(korvi, ws.videoLabel, "k");
+      items = await feedOf(korvi, ws.projectId, 2);
+
+      // A held key repeats under X11; it tags once. The page counts the repeats, so the test
+      // knows they came; a later single press marks the end of what the hold produced.
+      await korvi.evaluate(ws.workflowLabel, `window.__repeats = 0; window.addEventListener("keydown", (e) => { if (e.repeat) window.__repeats += 1; }); return null;`);
+      const id = await korvi.xWindowId(ws.workflowLabel);
+      await run("xdotool", ["windowactivate", "--sync", id]);
+      await run("xdotool", ["keydown", "k"]);
+      await waitFor("repeats of the held key", async () => ((await korvi.evaluate<number>(ws.workflowLabel, "return window.__repeats;")) >= 5 ? true : undefined));
+      await run("xdotool", ["keyup", "k"]);
+      await pressKey(korvi, ws.workflowLabel, "k");
+      items = await feedOf(korvi, ws.projectId, 4);
+      expect(await feed(korvi, ws.projectId)).toHaveLength(4);
+
+      // J in the video window seeks back 10 s; the tag is at the time of the press.
+      const atJ = await videoTime(korvi, ws.videoLabel);
+      await pressKey(korvi, ws.videoLabel, "j");
+      items = await feedOf(korvi, ws.projectId, 5);
+      expect(items[0].categoryName).toBe("Jump");
+      expect(items[0].timestampSeconds!).toBeGreaterThanOrEqual(atJ - 0.5);
+      expect(items[0].timestampSeconds!).toBeLessThanOrEqual(atJ + 1.5);
+    });
+  });
+
+  it("a recording closed by Alt+F4 leaves the feed; a shown register survives a kill", async () => {
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), "korvi-e2e-runtime-"));
+    try {
+      let projectId = "";
+      const first = await Korvi.start({ home });
+      try {
+        await openMain(first);
+        const ws = await openWorkstation(first);
+        projectId = ws.projectId;
+        await playAt(first, ws.videoLabel, 5);
+        await pressKey(first, ws.workflowLabel, "k", "g");
+        const items = await feedOf(first, projectId, 2);
+        expect(items.map((item) => item.isRecording)).toEqual([true, false]);
+        await first.closeByUser(ws.workflowLabel);
+        await waitFor("the recording gone", async () => ((await feed(first, projectId)).length === 1 ? true : undefined));
+
+        await call(first, "main", "windows", "openWorkflowWindow", ws.workflowId, { mode: "preview", projectId });
+        await waitFor("the runtime dashboard again", () =>
+          first.evaluate<boolean>(ws.workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
+        );
+        await pressKey(first, ws.workflowLabel, "k");
+        await feedOf(first, projectId, 2);
+        first.program.child.kill("SIGKILL");
+        await first.program.exited;
+      } finally {
+        await first.stop();
+      }
+      await Korvi.with({ home }, async (second) => {
+        expect(await feed(second, projectId, "launcher")).toHaveLength(2);
+      });
+    } finally {
+      fs.rmSync(home, { recursive: true, force: true });
+    }
+  });
+});
+
+// Fills local storage to the last few characters, as every project's records together can.
+async function fillStorage(korvi: Korvi, label: string): Promise<void> {
+  await korvi.evaluate(
+    label,
+    `let size = 1 << 20; let count = 0;
+     while (size >= 1) {
+       try { localStorage.setItem("korvi.test.filler." + count, "x".repeat(size)); count += 1; }
+       catch { size = size >> 1; }
+     }
+     return null;`,
+  );
+}
+
+async function freeStorage(korvi: Korvi, label: string): Promise<void> {
+  await korvi.evaluate(label, `for (const key of Object.keys(localStorage)) if (key.startsWith("korvi.test.filler.")) localStorage.removeItem(key); return null;`);
+}
+
+function stripText(korvi: Korvi, label: string): Promise<string | null> {
+  return korvi.evaluate<string | null>(label, `const strip = document.querySelector("[data-testid=runtime-feed-not-saved]"); return strip ? strip.textContent : null;`);
+}
+
+describe("runtime dashboard's hard cases in the real program", () => {
+  it.each([
+    ["en", "Tags are not being saved: local storage is full."],
+    ["ru", "Теги не сохраняются: локальное хранилище заполнено."],
+  ] as const)("storage full (%s): the strip shows, and once room is made both tags are stored", async (language, text) => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi, language);
+      const ws = await openWorkstation(korvi);
+      await playAt(korvi, ws.videoLabel, 10);
+      await fillStorage(korvi, "main");
+      await pressKey(korvi, ws.workflowLabel, "k");
+      await waitFor("the strip", async () => ((await stripText(korvi, ws.workflowLabel)) === text ? true : undefined));
+      expect(await feed(korvi, ws.projectId)).toHaveLength(0);
+      fs.mkdirSync(screenshots, { recursive: true });
+      await korvi.screenshot(ws.workflowLabel, path.join(screenshots, `storage-full-${language}.png`));
+      await freeStorage(korvi, "main");
+      await pressKey(korvi, ws.workflowLabel, "k");
+      await feedOf(korvi, ws.projectId, 2);
+      await waitFor("the strip gone", async () => ((await stripText(korvi, ws.workflowLabel)) === null ? true : undefined));
+    });
+  });
+
+  it("a recording ends with the workstation and with Edit; another project's writes change nothing of the project tagged", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await openWorkstation(korvi);
+      await playAt(korvi, ws.videoLabel, 5);
+
+      // Another project becomes active and its feed is written (the playlist window's picker,
+      // a notes edit in its presentation): the dashboard's project keeps its own video and rows.
+      await korvi.evaluate(
+        "main",
+        `const { liveTagging } = window.__korviAutomation.registry;
+         liveTagging.writeProjectSession("other", null, { videoPath: "/elsewhere/other.mp4", videoFilename: "other.mp4" });
+         liveTagging.writeRegisterFeed([], null, [], [], "other");
+         return null;`,
+      );
+      await pressKey(korvi, ws.workflowLabel, "k");
+      let items = await feedOf(korvi, ws.projectId, 1);
+      expect(items[0].videoPath).toBe(ws.clip);
+      expect(await feed(korvi, "other")).toHaveLength(0);
+
+      // Edit during a recording: the recording leaves the feed.
+      await pressKey(korvi, ws.workflowLabel, "g");
+      await feedOf(korvi, ws.projectId, 2);
+      await korvi.screenshot(ws.workflowLabel, path.join(screenshots, "recording.png"));
+      await korvi.evaluate(ws.workflowLabel, `document.querySelector(".workflow-window-switch").click(); return null;`);
+      items = await feedOf(korvi, ws.projectId, 1);
+      expect(items[0].isRecording).toBe(false);
+
+      // Back to tagging, record again, and close the video window: the workstation ends.
+      await korvi.evaluate(ws.workflowLabel, `document.querySelector(".workflow-window-switch").click(); return null;`);
+      await waitFor("the runtime dashboard again", () =>
+        korvi.evaluate<boolean>(ws.workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
+      );
+      await pressKey(korvi, ws.workflowLabel, "g");
+      await feedOf(korvi, ws.projectId, 2);
+      await korvi.closeByUser(ws.videoLabel);
+      items = await feedOf(korvi, ws.projectId, 1);
+      expect(items.map((item) => item.isRecording)).toEqual([false]);
+    });
+  });
+});
