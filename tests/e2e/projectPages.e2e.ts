@@ -225,4 +225,119 @@ describe("project pages in the real program", () => {
       expect(await textOf(korvi, "main", ".library-title")).toBe("Coach output library");
     });
   });
+
+  it("changes the workflow, restarts, continues at the stored time, disables the buttons without a workflow, and deletes from all three pages", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await launchMain(korvi);
+      const video = await makeClip(path.join(korvi.home, "Videos", "game.mp4"), 8);
+      const ids = await korvi.evaluate<{ first: string; second: string; projects: string[] }>(
+        "main",
+        `const { dashboards, projects } = window.__korviAutomation.registry;
+         const first = (await dashboards.createBlankWorkflow()).template.id;
+         const second = (await dashboards.createBlankWorkflow()).template.id;
+         const made = [];
+         for (const name of ["Workspace", "From home", "From library"]) {
+           made.push((await projects.createProject({ name, videoPath: arguments[0], videoFilename: "game.mp4",
+             videoDurationSeconds: null, dashboardTemplateId: first })).id);
+         }
+         return { first, second, projects: made };`,
+        video,
+      );
+      const [projectId, homeProject, libraryProject] = ids.projects;
+      const sql = (query: string, values: unknown[] = []) =>
+        korvi.invoke<Array<Record<string, unknown>>>("main", "plugin:sql|select", { db: "sqlite:korvi.db", query, values });
+      const keysOf = (id: string) =>
+        korvi.evaluate<string[]>("main", "return Object.keys(localStorage).filter((key) => key.endsWith('.' + arguments[0]));", id);
+
+      await navigateMain(korvi, `/korvi/projects/${projectId}`);
+      await waitFor("the workspace", async () => (await textOf(korvi, "main", ".project-workspace-name")) === "Workspace");
+      await waitFor("the workflow list", async () =>
+        korvi.evaluate<boolean>("main", "return !document.getElementById('project-workflow').disabled;"),
+      );
+      await click(korvi, "main", `#project-workflow option[value="${ids.second}"]`);
+      await waitFor("the workflow stored", async () =>
+        (await sql("SELECT dashboard_template_id AS id FROM projects WHERE id = $1", [projectId]))[0]?.id === ids.second,
+      );
+
+      // Restart: tags of an earlier session go, the video starts at 0 and stays paused.
+      await korvi.evaluate(
+        "main",
+        `window.__korviAutomation.registry.liveTagging.writeRegisterFeed(
+           [{ id: "r1", sequence: 1, timestampSeconds: 2, preClickTime: 1, postClickTime: 1 }], "r1", [], [], arguments[0]);
+         return null;`,
+        projectId,
+      );
+      await click(korvi, "main", ".project-action:not(.project-action-primary):not(.project-action-danger)");
+      const workflowLabel = `workflow-window-${ids.second}`;
+      await waitFor("the restarted workstation", async () =>
+        (await windowCall<boolean>(korvi, "is_minimized", { label: "main" })) &&
+        (await windowCall<string[]>(korvi, "get_all_windows", {})).includes(workflowLabel),
+      30_000);
+      const restarted = await korvi.evaluate<{ feed: { items: unknown[] }; seek: Record<string, unknown> }>(
+        "main",
+        `return { feed: JSON.parse(localStorage.getItem("korvi.registerFeed.project." + arguments[0])),
+                  seek: JSON.parse(localStorage.getItem("korvi.playbackCommand.latest")) };`,
+        projectId,
+      );
+      expect(restarted.feed.items).toEqual([]);
+      expect(restarted.seek).toMatchObject({ timestampSeconds: 0, playAfterSeek: false });
+
+      // Continue: the time the session kept, sought and played in the new video window.
+      await korvi.evaluate(
+        "main",
+        `window.__korviAutomation.registry.liveTagging.writeProjectSession(arguments[0], arguments[1], { lastVideoTimestampSeconds: 5.5 });
+         await window.__korviAutomation.registry.windows.showMainWindow();
+         return null;`,
+        projectId,
+        ids.second,
+      );
+      const before = (await windowCall<string[]>(korvi, "get_all_windows", {})).filter((label) => label.startsWith("video-window-"));
+      await click(korvi, "main", ".project-action-primary");
+      const videoLabel = await waitFor("a new video window", async () =>
+        (await windowCall<string[]>(korvi, "get_all_windows", {})).find((label) => label.startsWith("video-window-") && !before.includes(label)),
+      30_000);
+      expect(
+        await korvi.evaluate("main", "return JSON.parse(localStorage.getItem('korvi.playbackCommand.latest'));"),
+      ).toMatchObject({ timestampSeconds: 5.5, playAfterSeek: true });
+      await waitFor("the video at the stored time", async () => {
+        const time = await korvi.evaluate<number>(videoLabel, "const v = document.querySelector('video'); return v ? v.currentTime : -1;");
+        return time >= 5.4;
+      }, 30_000);
+      expect(await windowCall<boolean>(korvi, "is_minimized", { label: "main" })).toBe(true);
+
+      // The project's workflow deleted elsewhere: nothing to open with.
+      await korvi.evaluate("main", "await window.__korviAutomation.registry.windows.showMainWindow(); return null;");
+      await korvi.evaluate("main", "await window.__korviAutomation.registry.dashboards.deleteDashboardTemplate(arguments[0]); return null;", ids.second);
+      await navigateMain(korvi, "/korvi/projects");
+      await navigateMain(korvi, `/korvi/projects/${projectId}`);
+      await waitFor("both open buttons disabled", async () =>
+        korvi.evaluate<boolean>(
+          "main",
+          `const buttons = [...document.querySelectorAll(".project-action:not(.project-action-danger)")];
+           return buttons.length === 2 && buttons.every((b) => b.disabled) && document.querySelector(".project-warning") !== null;`,
+        ),
+      );
+      expect(await textOf(korvi, "main", ".project-warning")).toBe("Select a workflow for this project.");
+      await korvi.screenshot("main", path.join(screenshots, "project-workspace-no-workflow-en.png"));
+
+      // Deletion from the workspace, home and the library, each confirmed with Yes.
+      expect(await keysOf(projectId)).not.toEqual([]);
+      await click(korvi, "main", ".project-action-danger");
+      await click(korvi, "main", ".confirm-dialog-confirm");
+      await waitFor("home after the deletion", async () => (await pathOf(korvi, "main")) === "/korvi");
+      await waitFor("home with two projects", async () => (await textOf(korvi, "main", ".home-count")) === "2 local projects");
+      await click(korvi, "main", `[data-project-id="${homeProject}"] .library-button-danger`);
+      await click(korvi, "main", ".confirm-dialog-confirm");
+      await waitFor("home with one project", async () => (await textOf(korvi, "main", ".home-count")) === "1 local projects");
+      await navigateMain(korvi, "/korvi/projects");
+      await click(korvi, "main", `[data-project-id="${libraryProject}"] .library-button-danger`);
+      await click(korvi, "main", ".confirm-dialog-confirm");
+      await waitFor("the empty library", async () =>
+        (await textOf(korvi, "main", ".library-empty")) === "No projects yet. Create a project to start tagging.",
+      );
+      expect(await sql("SELECT id FROM projects")).toEqual([]);
+      for (const id of ids.projects) expect(await keysOf(id)).toEqual([]);
+      expect(await korvi.evaluate("main", "return localStorage.getItem('korvi.registerFeed.activeSession');")).toBeNull();
+    });
+  });
 });

@@ -178,6 +178,9 @@ export function VideoPlayer({
             value={Math.min(currentTime, duration)}
             disabled={duration === 0 || status === "error"}
             onChange={(event) => playback.seekTo(Number(event.currentTarget.value))}
+            // Keys typed into a field are left alone, so a slider dragged with the pointer gives
+            // the player's keys back once it is let go.
+            onPointerUp={(event) => event.currentTarget.blur()}
           />
           <div className="video-player-row">
             <div className="video-player-buttons">

@@ -194,12 +194,12 @@ export function waitForSavedSnapshot(
 
 type FrameScheduler = (callback: () => void) => () => void;
 
+// A timer rather than an animation frame: a window that is covered or minimised gets no frames,
+// and its snapshots must still go out.
+export const snapshotIntervalMs = 16;
+
 function nextFrame(callback: () => void): () => void {
-  if (typeof requestAnimationFrame === "function") {
-    const id = requestAnimationFrame(() => callback());
-    return () => cancelAnimationFrame(id);
-  }
-  const id = setTimeout(callback, 16);
+  const id = setTimeout(callback, snapshotIntervalMs);
   return () => clearTimeout(id);
 }
 

@@ -196,6 +196,8 @@ export function createWorkflowsPageController(deps: WorkflowsPageDeps) {
         const bundle = await deps.createBlankWorkflow();
         const id = bundle.template.id;
         set({ live: newWorkflowSnapshot(bundle), baseline: null, createdId: id, selectedId: id });
+        // Its row names the open workflow until the window publishes a loaded snapshot.
+        await reload();
         await open(id, { creationMode: true });
       } catch (error) {
         set({ error: failure(error, "errors.createWorkflow") });

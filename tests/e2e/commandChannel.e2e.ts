@@ -1,0 +1,29 @@
+import { describe, expect, it } from "vitest";
+import { Korvi } from "./harness/korvi";
+
+describe("command channel", () => {
+  // "app_info" followed by a lone surrogate used to run app_info: the text was cut at it.
+  it("refuses a message whose texts are not well-formed UTF-16", async () => {
+    await Korvi.with({}, async (korvi) => {
+      const answers = await korvi.evaluate<string[]>(
+        "launcher",
+        `const ipc = window.__FRAMEWORK_IPC__;
+         const answers = [];
+         for (const message of [
+           { key: ipc.key, cmd: "app_info\\uDC00", payload: "{}" },
+           { key: ipc.key, cmd: "app_info", payload: "{\\"a\\":\\"\\uD800\\"}" },
+           { key: ipc.key, cmd: "app_info", payload: "{}" },
+         ]) {
+           const reply = JSON.parse(await ipc.post(message));
+           answers.push(reply.ok ? "ok" : String(reply.error));
+         }
+         return answers;`,
+      );
+      expect(answers).toEqual([
+        "invalid command message: texts must be well-formed UTF-16",
+        "invalid command message: texts must be well-formed UTF-16",
+        "ok",
+      ]);
+    });
+  });
+});
