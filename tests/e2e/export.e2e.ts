@@ -41,9 +41,9 @@ export async function screenGrab(file: string): Promise<void> {
   await run("ffmpeg", ["-nostdin", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1920x1080", "-i", process.env.DISPLAY ?? ":0", "-frames:v", "1", file]);
 }
 
-async function pickFolderInDialog(folder: string | null): Promise<void> {
+async function pickFolderInDialog(folder: string | null, title = "Select export folder"): Promise<void> {
   const dialog = await waitFor("the folder dialog", async () =>
-    (await run("xdotool", ["search", "--onlyvisible", "--name", "^Select export folder$"]).catch(() => "")).split("\n")[0],
+    (await run("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`]).catch(() => "")).split("\n")[0],
   );
   await run("xdotool", ["windowactivate", "--sync", dialog]);
   if (folder === null) {
@@ -60,43 +60,107 @@ async function pickFolderInDialog(folder: string | null): Promise<void> {
   await run("xdotool", ["key", "Return"]);
 }
 
-// A presentation as the presentations store keeps it: one list of the given clips.
-function onePresentation(clipPaths: string[], cards: unknown[] = []) {
-  const clips = clipPaths.map((videoPath, index) => ({
-    clipId: `c${index}`,
-    registerId: `r${index}`,
-    projectId: null,
-    workflowId: null,
-    videoPath,
-    timestampSeconds: 2,
-    clipStartSeconds: 1,
-    clipEndSeconds: 3,
-    durationSeconds: 2,
-    categoryName: "Drive",
-    categoryColor: null,
-    descriptorNames: [],
-    isVisible: true,
-    orderIndex: index + 1,
-    addedAt: "2026-01-01T00:00:00.000Z",
-    clipName: `Drive #${index + 1}`,
-    clipColor: "blue",
-    notes: "",
-  }));
-  const items = [
-    ...cards,
-    ...clips.map((clip, index) => ({ type: "clip", id: `L1:clip:${clip.clipId}`, listId: "L1", clipId: clip.clipId, orderIndex: cards.length + index + 1 })),
-  ];
-  return {
-    presentationId: "P1",
-    name: "Scouting",
-    projectId: null,
-    storageLocation: "",
-    clips,
-    lists: [{ listId: "L1", presentationId: "P1", name: "Attack", orderIndex: 1, clipIds: clips.map((clip) => clip.clipId), items }],
-    activeListId: "L1",
-    createdAt: "2026-01-01T00:00:00.000Z",
-    updatedAt: "2026-01-01T00:00:00.000Z",
-  };
+interface ListSpec {
+  name: string;
+  // Source videos, one clip of 1 s to 3 s each.
+  sources: string[];
+  // A title card placed after this list in the presentation.
+  cardAfter?: { backgroundImage?: string | null; durationMs?: number };
+}
+
+// A presentation as the presentations store keeps it, lists in order with their cards between.
+function presentationOf(specs: ListSpec[], name = "Scouting") {
+  const clips: Array<Record<string, unknown>> = [];
+  let structure = 0;
+  const lists = specs.map((spec, listIndex) => {
+    const listId = `L${listIndex + 1}`;
+    const orderIndex = ++structure;
+    const items: Array<Record<string, unknown>> = spec.sources.map((videoPath, index) => {
+      const clipId = `${listId}-c${index + 1}`;
+      clips.push({
+        clipId,
+        registerId: `r-${clipId}`,
+        projectId: null,
+        workflowId: null,
+        videoPath,
+        timestampSeconds: 2,
+        clipStartSeconds: 1,
+        clipEndSeconds: 3,
+        durationSeconds: 2,
+        categoryName: "Drive",
+        categoryColor: null,
+        descriptorNames: [],
+        isVisible: index % 2 === 0,
+        orderIndex: clips.length + 1,
+        addedAt: "2026-01-01T00:00:00.000Z",
+        clipName: `${spec.name} ${index + 1}`,
+        clipColor: "blue",
+        notes: "",
+      });
+      return { type: "clip", id: `${listId}:clip:${clipId}`, listId, clipId, orderIndex: index + 1 };
+    });
+    if (spec.cardAfter) {
+      items.push({
+        type: "title_card",
+        id: `card-${listId}`,
+        listId,
+        orderIndex: items.length + 1,
+        placement: "structure",
+        structureOrderIndex: ++structure,
+        name: "Second half",
+        durationMs: spec.cardAfter.durationMs ?? 1000,
+        backgroundColor: "#1e3a8a",
+        backgroundImage: spec.cardAfter.backgroundImage ?? null,
+        layers: [{ type: "text", id: "t1", x: 120, y: 140, width: 400, height: 80, rotation: 0, opacity: 1, zIndex: 1, text: "Second half", fontSize: 42, fontFamily: "Inter, Arial, sans-serif", color: "#ffffff", align: "center" }],
+      });
+    }
+    return { listId, presentationId: "P1", name: spec.name, orderIndex, clipIds: items.filter((item) => item.type === "clip").map((item) => item.clipId), items };
+  });
+  return { presentationId: "P1", name, projectId: null, storageLocation: "", clips, lists, activeListId: "L1", createdAt: "2026-01-01T00:00:00.000Z", updatedAt: "2026-01-01T00:00:00.000Z" };
+}
+
+function onePresentation(sources: string[]) {
+  return presentationOf([{ name: "Attack", sources }]);
+}
+
+const playlistLabel = "playlist-window";
+
+// The presentation becomes the active one of the shared store, then the playlist window shows it.
+async function openPlaylistWith(korvi: Korvi, presentation: unknown): Promise<void> {
+  await korvi.evaluate(
+    "launcher",
+    `localStorage.setItem("korvi.presentations.snapshot", JSON.stringify({ presentations: [arguments[0]], updatedAt: new Date().toISOString() }));
+     localStorage.setItem("korvi.presentations.active", JSON.stringify({ presentationId: arguments[0].presentationId, projectId: null }));
+     await window.__korviAutomation.registry.windows.openPlaylistWindow(); return null;`,
+    presentation as Record<string, unknown>,
+  );
+  await korvi.xWindowId(playlistLabel);
+  await waitFor("the playlist page", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.playlist-toolbar');"));
+}
+
+async function statusText(korvi: Korvi): Promise<string> {
+  return korvi.inWindow<string>(playlistLabel, "const s = document.querySelector('.playlist-status'); return s ? s.textContent : '';");
+}
+
+async function waitForStatus(korvi: Korvi, done: (text: string) => boolean): Promise<string> {
+  return waitFor("the status line", async () => {
+    const text = await statusText(korvi);
+    return done(text) ? text : undefined;
+  }, 90_000, 200);
+}
+
+async function produce(korvi: Korvi, item: number): Promise<void> {
+  await click(korvi, playlistLabel, "button[aria-label='Produce presentation']");
+  await click(korvi, playlistLabel, `.produce-menu-item:nth-child(${item})`);
+}
+
+// Replaces the dialog's file name as typed by the user, then presses the key given.
+async function typeFileName(korvi: Korvi, text: string, key = ""): Promise<void> {
+  const session = korvi.session!;
+  await session.switchToWindow(await korvi.waitForWindow(playlistLabel));
+  const [field] = (await session.findElements("css selector", ".export-dialog-input")) as Array<Record<string, string>>;
+  await session.elementClear(field[elementKey]);
+  await session.elementSendKeys(field[elementKey], text + key);
 }
 
 describe("export settings and single-clip export in the real program", () => {
@@ -157,6 +221,99 @@ describe("export settings and single-clip export in the real program", () => {
       expect(await korvi.inWindow(settingsLabel, "return document.title;")).toBe(await korvi.inWindow(settingsLabel, "return document.querySelector('h1').textContent;"));
       expect(await korvi.inWindow(settingsLabel, "return document.title;")).not.toBe("Video Export Settings");
       await korvi.screenshot(settingsLabel, path.join(shots, "settings-general-ru.png"));
+    });
+  });
+});
+
+describe("the produce menu in the real program", () => {
+  it("exports a list, all lists as one file with the card, and each list with names that never repeat", async () => {
+    await Korvi.with({}, async (korvi) => {
+      const videos = path.join(korvi.home, "Videos");
+      const game = await makeClip(path.join(videos, "game.mp4"), 6);
+      const second = await makeClip(path.join(videos, "second.mp4"), 6);
+      const exports = path.join(korvi.home, "Exports");
+      fs.mkdirSync(exports);
+      const presentation = presentationOf([
+        { name: "Defence", sources: [game, second], cardAfter: {} },
+        { name: "Defence", sources: [second] },
+        { name: "Defence 2", sources: [game] },
+      ]);
+      await openPlaylistWith(korvi, presentation);
+
+      await click(korvi, playlistLabel, "button[aria-label='Produce presentation']");
+      await waitFor("the menu", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.produce-menu');"));
+      await korvi.screenshot(playlistLabel, path.join(shots, "produce-menu-en.png"));
+      await click(korvi, playlistLabel, ".produce-menu-item:nth-child(2)");
+      await pickFolderInDialog(exports);
+      await waitFor("the produce dialog", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog');"));
+      expect(await korvi.inWindow(playlistLabel, "return document.activeElement && document.activeElement.value;")).toBe("Defence.mp4");
+      await typeFileName(korvi, "a:b", "\uE007");
+      await waitFor("the name's error", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog-error');"));
+      await korvi.screenshot(playlistLabel, path.join(shots, "produce-dialog-error-en.png"));
+      await typeFileName(korvi, "Game 1", "\uE007");
+      const rendering = await statusText(korvi);
+      expect(rendering).toBe("Export job created / Rendering");
+      expect(await waitForStatus(korvi, (text) => text !== rendering)).toBe("Export job completed");
+      // Both clips, the hidden one too.
+      expect((await probe(path.join(exports, "Game 1.mp4"))).duration).toBeGreaterThan(3.8);
+
+      await produce(korvi, 4);
+      await pickFolderInDialog(exports);
+      await waitFor("the produce dialog", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog-input');"));
+      expect(await korvi.inWindow(playlistLabel, "return document.querySelector('.export-dialog-input').value;")).toBe("Scouting.mp4");
+      await click(korvi, playlistLabel, ".export-dialog-confirm");
+      expect(await waitForStatus(korvi, (text) => text.startsWith("Export job c") && text !== "Export job created / Rendering")).toBe("Export job completed");
+      // Four clips of 2 s and the card of 1 s between the lists.
+      expect((await probe(path.join(exports, "Scouting.mp4"))).duration).toBeGreaterThan(8.8);
+
+      await produce(korvi, 3);
+      await pickFolderInDialog(exports);
+      await waitFor("the output preview", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog-preview');"));
+      expect(await korvi.inWindow(playlistLabel, "return [...document.querySelectorAll('.export-dialog-preview-name')].map((e) => e.textContent);")).toEqual([
+        "Defence.mp4",
+        "Defence 2.mp4",
+        "Defence 2 2.mp4",
+      ]);
+      await korvi.screenshot(playlistLabel, path.join(shots, "produce-preview-en.png"));
+      await click(korvi, playlistLabel, ".export-dialog-confirm");
+      expect(await waitForStatus(korvi, (text) => text !== "Export jobs created / Rendering")).toBe("Export jobs completed");
+      expect(fs.readdirSync(exports).sort()).toEqual(["Defence 2 2.mp4", "Defence 2.mp4", "Defence.mp4", "Game 1.mp4", "Scouting.mp4"]);
+      const jobs = JSON.parse(await korvi.evaluate<string>("launcher", "return localStorage.getItem('korvi.export.jobs');")) as { jobs: Array<{ status: string; mode: string }> };
+      expect(jobs.jobs.map((job) => job.status)).toEqual(["completed", "completed", "completed", "completed", "completed"]);
+
+      // A cancelled folder dialog opens no dialog.
+      await produce(korvi, 2);
+      await pickFolderInDialog(null);
+      expect(await waitForStatus(korvi, (text) => text === "Export cancelled.")).toBe("Export cancelled.");
+      expect(await korvi.inWindow(playlistLabel, "return !!document.querySelector('.export-dialog');")).toBe(false);
+
+      // A deleted source: FFmpeg's whole log in a status line that scrolls under the toolbar.
+      fs.rmSync(second);
+      const toolbarTop = await korvi.inWindow<number>(playlistLabel, "return document.querySelector('.playlist-toolbar').getBoundingClientRect().top;");
+      await produce(korvi, 2);
+      await pickFolderInDialog(exports);
+      await waitFor("the produce dialog", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog-input');"));
+      await typeFileName(korvi, "Broken", "\uE007");
+      const failure = await waitForStatus(korvi, (text) => text.startsWith("Export job failed: "));
+      expect(failure).toContain(second);
+      // However long the text, the line keeps a few lines' height and scrolls.
+      expect(await korvi.inWindow(playlistLabel, "const s = document.querySelector('.playlist-status'); return getComputedStyle(s).overflowY;")).toBe("auto");
+      expect(await korvi.inWindow<number>(playlistLabel, "const s = document.querySelector('.playlist-status'); return s.clientHeight / parseFloat(getComputedStyle(s).fontSize);")).toBeLessThan(4.5);
+      expect(await korvi.inWindow<number>(playlistLabel, "return document.querySelector('.playlist-toolbar').getBoundingClientRect().top;")).toBe(toolbarTop);
+      expect(fs.existsSync(path.join(exports, "Broken.mp4"))).toBe(false);
+      await korvi.screenshot(playlistLabel, path.join(shots, "produce-failure-en.png"));
+
+      // The same menu in Russian; run and file-name texts stay English.
+      await korvi.evaluate("launcher", "localStorage.setItem('korvi.language', 'ru'); new BroadcastChannel('korvi.language').postMessage('ru'); return null;");
+      await waitFor("the Russian page", async () => (await korvi.inWindow<string>(playlistLabel, "return document.querySelector('.playlist-toolbar button').getAttribute('aria-label');")) !== "Produce presentation");
+      await click(korvi, playlistLabel, ".playlist-toolbar button");
+      await waitFor("the menu", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.produce-menu');"));
+      await korvi.screenshot(playlistLabel, path.join(shots, "produce-menu-ru.png"));
+      await click(korvi, playlistLabel, ".produce-menu-item:nth-child(3)");
+      await pickFolderInDialog(exports, "Выберите папку для экспорта");
+      await waitFor("the output preview", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog-preview');"));
+      await korvi.screenshot(playlistLabel, path.join(shots, "produce-preview-ru.png"));
+      await click(korvi, playlistLabel, ".export-dialog-cancel");
     });
   });
 });
