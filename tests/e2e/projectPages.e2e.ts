@@ -282,15 +282,18 @@ describe("project pages in the real program", () => {
       expect(restarted.feed.items).toEqual([]);
       expect(restarted.seek).toMatchObject({ timestampSeconds: 0, playAfterSeek: false });
 
-      // Continue: the time the session kept, sought and played in the new video window.
-      await korvi.evaluate(
-        "main",
-        `window.__korviAutomation.registry.liveTagging.writeProjectSession(arguments[0], arguments[1], { lastVideoTimestampSeconds: 5.5 });
-         await window.__korviAutomation.registry.windows.showMainWindow();
-         return null;`,
-        projectId,
-        ids.second,
-      );
+      // Continue: the open player is sought to 5.5 s and keeps that time in the session; a new video
+      // window then starts there, asked to play.
+      await korvi.evaluate("main", "window.__korviAutomation.registry.liveTagging.seekVideo(5.5, false); return null;");
+      const stored = await waitFor("the session to keep the player's time", async () => {
+        const time = await korvi.evaluate<number | null>(
+          "main",
+          "return window.__korviAutomation.registry.liveTagging.readProjectSession(arguments[0])?.lastVideoTimestampSeconds ?? null;",
+          projectId,
+        );
+        return time !== null && Math.abs(time - 5.5) < 0.3 ? time : null;
+      }, 20_000);
+      await korvi.evaluate("main", "await window.__korviAutomation.registry.windows.showMainWindow(); return null;");
       const before = (await windowCall<string[]>(korvi, "get_all_windows", {})).filter((label) => label.startsWith("video-window-"));
       await click(korvi, "main", ".project-action-primary");
       const videoLabel = await waitFor("a new video window", async () =>
@@ -298,10 +301,10 @@ describe("project pages in the real program", () => {
       30_000);
       expect(
         await korvi.evaluate("main", "return JSON.parse(localStorage.getItem('korvi.playbackCommand.latest'));"),
-      ).toMatchObject({ timestampSeconds: 5.5, playAfterSeek: true });
+      ).toMatchObject({ timestampSeconds: stored, playAfterSeek: true });
       await waitFor("the video at the stored time", async () => {
         const time = await korvi.evaluate<number>(videoLabel, "const v = document.querySelector('video'); return v ? v.currentTime : -1;");
-        return time >= 5.4;
+        return time >= stored - 0.1;
       }, 30_000);
       expect(await windowCall<boolean>(korvi, "is_minimized", { label: "main" })).toBe(true);
 
