@@ -343,4 +343,64 @@ describe("project pages in the real program", () => {
       expect(await korvi.evaluate("main", "return localStorage.getItem('korvi.registerFeed.activeSession');")).toBeNull();
     });
   });
+
+  it("opens a presentation from the library beside its video with main minimised, and deletes it", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await launchMain(korvi);
+      const video = await makeClip(path.join(korvi.home, "Videos", "scouting.mp4"), 12);
+      // A presentation of no project, as the playlist window keeps it in the shared key: its first
+      // list's first clip has no video of its own or of a project, so the second list's clip plays.
+      const presentationId = await korvi.evaluate<string>(
+        "main",
+        `const clip = (clipId, videoPath, start) => ({ clipId, registerId: "r-" + clipId, projectId: null, workflowId: null,
+           videoPath, timestampSeconds: start + 1, clipStartSeconds: start, clipEndSeconds: start + 3, categoryName: "Rebound",
+           categoryColor: "#2563eb", descriptorNames: [], isVisible: true, orderIndex: 1, addedAt: new Date().toISOString(),
+           clipName: clipId, clipColor: "blue", notes: "" });
+         const store = window.__korviAutomation.registry.presentations;
+         const made = store.createPresentation({ name: "Defence", projectId: null, storageLocation: "", clips: [clip("lost", null, 1)] });
+         store.addPresentationList("Second", [clip("c2", arguments[0], 6)]);
+         return made.presentationId;`,
+        video,
+      );
+      await navigateMain(korvi, "/korvi/presentations");
+      await waitFor("the library row", async () => (await textOf(korvi, "main", ".library-row-name")) === "Defence");
+      expect(await textOf(korvi, "main", ".library-row-detail")).toBe("2 clips");
+
+      await click(korvi, "main", `[data-presentation-id="${presentationId}"] .korvi-button-primary`);
+      const videoLabel = await waitFor("the playlist and video windows with main minimised", async () => {
+        const labels = await windowCall<string[]>(korvi, "get_all_windows", {});
+        const label = labels.find((entry) => entry.startsWith("video-window-"));
+        return labels.includes("playlist-window") && label && (await windowCall<boolean>(korvi, "is_minimized", { label: "main" }))
+          ? label
+          : null;
+      }, 30_000);
+      expect(await korvi.evaluate("main", "return document.querySelector('.library-row-selected');")).toBeNull();
+      const review = await korvi.evaluate<Record<string, unknown>>("main", "return JSON.parse(localStorage.getItem('korvi.clipReview.state'));");
+      expect(review).toMatchObject({ status: "reviewing", item: { id: "c2", clipStartSeconds: 6, clipEndSeconds: 9 } });
+      await waitFor("the clip's range in the video window", async () => {
+        const time = await korvi.evaluate<number>(videoLabel, "const v = document.querySelector('video'); return v ? v.currentTime : -1;");
+        return time >= 5.9;
+      }, 30_000);
+      // Side by side: the two windows do not overlap.
+      const rect = async (label: string) => {
+        const position = await windowCall<{ x: number; y: number }>(korvi, "outer_position", { label });
+        const size = await windowCall<{ width: number; height: number }>(korvi, "outer_size", { label });
+        return { ...position, ...size };
+      };
+      const [playlist, player] = [await rect("playlist-window"), await rect(videoLabel)];
+      const apart =
+        playlist.x + playlist.width <= player.x || player.x + player.width <= playlist.x ||
+        playlist.y + playlist.height <= player.y || player.y + player.height <= playlist.y;
+      expect(apart, JSON.stringify({ playlist, player })).toBe(true);
+
+      await korvi.evaluate("main", "await window.__korviAutomation.registry.windows.showMainWindow(); return null;");
+      await click(korvi, "main", `[data-presentation-id="${presentationId}"] .library-button-danger`);
+      expect(await korvi.evaluate("main", "return document.querySelector('.library-row-selected')?.dataset.presentationId;")).toBe(presentationId);
+      await click(korvi, "main", ".confirm-dialog-confirm");
+      await waitFor("the empty library", async () =>
+        (await textOf(korvi, "main", ".library-empty")) === "No presentations yet. Create one from Matrix or this library.",
+      );
+      expect(await korvi.evaluate("main", "return window.__korviAutomation.registry.presentations.readAllPresentations().presentations.length;")).toBe(0);
+    });
+  });
 });
