@@ -62,6 +62,18 @@ function videoFacts(korvi: Korvi, label: string): Promise<VideoFacts> {
   );
 }
 
+// Real pointer input through WebDriver.
+async function click(korvi: Korvi, label: string, selector: string): Promise<void> {
+  const session = korvi.session;
+  if (!session) throw new Error("no WebDriver session");
+  await session.switchToWindow(await korvi.waitForWindow(label));
+  const element = await waitFor(`${selector} in ${label}`, async () => {
+    const found = (await session.findElement("css selector", selector)) as Record<string, string>;
+    return Object.values(found)[0] ?? null;
+  });
+  await session.elementClick(element);
+}
+
 async function pressKey(korvi: Korvi, label: string, key: string): Promise<void> {
   const id = await korvi.xWindowId(label);
   await run("xdotool", ["windowactivate", "--sync", id]);
@@ -202,6 +214,34 @@ describe("the video window", () => {
       await pressKey(korvi, label, "k");
       await waitFor("K forwarded", async () => korvi.evaluate<boolean>("main", `return window.__shortcuts.length >= 2;`));
       expect(await korvi.evaluate("main", `return window.__shortcuts.map((m) => m.candidates.join());`)).toEqual(["j", "k"]);
+
+      // A held K repeats under X11: the player toggles once, and pauses once on the next press.
+      await korvi.evaluate(label, `window.__repeats = 0; window.addEventListener("keydown", (e) => { if (e.repeat) window.__repeats++; }); return null;`);
+      const id = await korvi.xWindowId(label);
+      await run("xdotool", ["windowactivate", "--sync", id]);
+      await run("xdotool", ["keydown", "k"]);
+      await waitFor("the key repeating", async () => (await korvi.evaluate<number>(label, `return window.__repeats;`)) >= 5);
+      await run("xdotool", ["keyup", "k"]);
+      expect((await videoFacts(korvi, label)).paused).toBe(true);
+      // And it is forwarded once: a held key tags once.
+      await waitFor("the held K forwarded", async () => korvi.evaluate<boolean>("main", `return window.__shortcuts.length >= 3;`));
+      await pressKey(korvi, label, "k");
+      await waitFor("the next K forwarded", async () => korvi.evaluate<boolean>("main", `return window.__shortcuts.length >= 4;`));
+      expect(await korvi.evaluate("main", `return window.__shortcuts.map((m) => m.candidates.join());`)).toEqual(["j", "k", "k", "k"]);
+      await waitFor("playing after one more press", async () => !(await videoFacts(korvi, label)).paused);
+
+      // The buttons by pointer: +5s, then full screen for the whole player and back.
+      await pressKey(korvi, label, "k");
+      await waitFor("paused", async () => (await videoFacts(korvi, label)).paused);
+      const at = (await videoFacts(korvi, label)).currentTime;
+      await click(korvi, label, ".video-player-buttons > span:nth-child(4) button");
+      await waitFor("+5s", async () => Math.abs((await videoFacts(korvi, label)).currentTime - (at + 5)) < 0.3);
+      await click(korvi, label, ".video-player-buttons:last-child button");
+      await waitFor("full screen", async () =>
+        korvi.evaluate<boolean>(label, `return document.fullscreenElement !== null && document.fullscreenElement.classList.contains("video-player");`),
+      );
+      await korvi.evaluate(label, `await document.exitFullscreen(); return null;`);
+      await waitFor("full screen left", async () => korvi.evaluate<boolean>(label, `return document.fullscreenElement === null;`));
     });
   });
 
