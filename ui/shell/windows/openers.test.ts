@@ -137,13 +137,13 @@ describe("window openers", () => {
   it("let a matrix opened in place of an open one keep the workflow window hidden until the new one goes", async () => {
     await installReplacedWorkflowReturn();
     desktop.addWindow("workflow-window-w1", { x: 1201, y: 24, width: 680, height: 820 });
-    let layout = await saveAndHideWorkflowWindow("w1", "p1");
-    await openMatrixWindow({ projectId: "p1", layout, replacedWorkflowId: "w1", replacedWorkflowLayout: layout });
+    const first = await saveAndHideWorkflowWindow("w1", "p1");
+    await openMatrixWindow({ projectId: "p1", layout: first, replacedWorkflowId: "w1", replacedWorkflowLayout: first });
     // The feed window's Open matrix: the old matrix's memory is carried over, the old one closed,
     // the workflow window hidden again (it is hidden already) and the new matrix opened.
     const carried = takeReplacedWorkflowWindow();
     await closeMatrixWindow();
-    layout = (await saveAndHideWorkflowWindow("w1", "p1")) ?? carried?.layout ?? null;
+    const layout = (await saveAndHideWorkflowWindow("w1", "p1")) ?? carried?.layout ?? null;
     await openMatrixWindow({ projectId: "p1", layout, replacedWorkflowId: "w1", replacedWorkflowLayout: layout });
     await settle();
     expect([...desktop.windows.keys()].filter((label) => label === "matrix-window")).toHaveLength(1);
