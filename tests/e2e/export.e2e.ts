@@ -44,6 +44,7 @@ export async function screenGrab(file: string): Promise<void> {
 async function pickFolderInDialog(folder: string | null, title = "Select export folder"): Promise<void> {
   const dialog = await waitFor("the folder dialog", async () =>
     (await run("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`]).catch(() => "")).split("\n")[0],
+  90_000,
   );
   await run("xdotool", ["windowactivate", "--sync", dialog]);
   if (folder === null) {
@@ -62,8 +63,9 @@ async function pickFolderInDialog(folder: string | null, title = "Select export 
 
 interface ListSpec {
   name: string;
-  // Source videos, one clip of 1 s to 3 s each.
+  // Source videos, one clip each (1 s to 3 s unless given).
   sources: string[];
+  clipRange?: [number, number];
   // A title card placed after this list in the presentation.
   cardAfter?: { backgroundImage?: string | null; durationMs?: number };
 }
@@ -84,9 +86,9 @@ function presentationOf(specs: ListSpec[], name = "Scouting") {
         workflowId: null,
         videoPath,
         timestampSeconds: 2,
-        clipStartSeconds: 1,
-        clipEndSeconds: 3,
-        durationSeconds: 2,
+        clipStartSeconds: spec.clipRange?.[0] ?? 1,
+        clipEndSeconds: spec.clipRange?.[1] ?? 3,
+        durationSeconds: (spec.clipRange?.[1] ?? 3) - (spec.clipRange?.[0] ?? 1),
         categoryName: "Drive",
         categoryColor: null,
         descriptorNames: [],
@@ -314,6 +316,101 @@ describe("the produce menu in the real program", () => {
       await waitFor("the output preview", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog-preview');"));
       await korvi.screenshot(playlistLabel, path.join(shots, "produce-preview-ru.png"));
       await click(korvi, playlistLabel, ".export-dialog-cancel");
+    });
+  });
+});
+
+describe("exports that fail or take long in the real program", () => {
+  it("shows a missing FFmpeg for the selected clip and leaves no file", async () => {
+    // The program's search path holds the tools the test drives it with, and no FFmpeg.
+    const tools = fs.mkdtempSync(path.join(process.env.TMPDIR ?? "/tmp", "korvi-e2e-tools-"));
+    for (const tool of ["xdotool", "xprop"]) fs.symlinkSync(`/usr/bin/${tool}`, path.join(tools, tool));
+    await Korvi.with({ env: { PATH: tools } }, async (korvi) => {
+      const game = await makeClip(path.join(korvi.home, "Videos", "game.mp4"), 4);
+      const exports = path.join(korvi.home, "Exports");
+      fs.mkdirSync(exports);
+      await openPlaylistWith(korvi, presentationOf([{ name: "Attack", sources: [game, game] }]));
+      await click(korvi, playlistLabel, "button[aria-label='Produce presentation']");
+      expect(await korvi.inWindow(playlistLabel, "return document.querySelector('.produce-menu-item').disabled;")).toBe(true);
+      await click(korvi, playlistLabel, "[data-clip-id='L1-c2']");
+      await click(korvi, playlistLabel, "button[aria-label='Produce presentation']");
+      await click(korvi, playlistLabel, ".produce-menu-item:nth-child(1)");
+      await pickFolderInDialog(exports);
+      await waitFor("the clip dialog", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog-input');"));
+      expect(await korvi.inWindow(playlistLabel, "return document.querySelector('.export-dialog-title').textContent;")).toBe("Attack 2");
+      expect(await korvi.inWindow(playlistLabel, "return document.querySelector('.export-dialog-input').value;")).toBe("Attack 2.mp4");
+      await korvi.screenshot(playlistLabel, path.join(shots, "single-clip-dialog-en.png"));
+      await click(korvi, playlistLabel, ".export-dialog-confirm");
+      expect(await waitForStatus(korvi, (text) => text.startsWith("Export job failed"))).toBe(
+        "Export job failed: FFmpeg was not found. Install ffmpeg or set FFMPEG_PATH to the ffmpeg binary.",
+      );
+      expect(fs.readdirSync(exports)).toEqual([]);
+    }).finally(() => fs.rmSync(tools, { recursive: true, force: true }));
+  });
+
+  it("keeps the pages working through a long export, runs a second onto the same name in turn, and leaves the storage writable after a large card photo", async () => {
+    await Korvi.with({}, async (korvi) => {
+      const videos = path.join(korvi.home, "Videos");
+      const long = await makeClip(path.join(videos, "long.mp4"), 24);
+      // A photo of about 1 MB as the card's background, stored as a data URL like the editor's.
+      const photoFile = path.join(videos, "photo.png");
+      await run("ffmpeg", ["-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "nullsrc=s=600x580,geq=random(1)*255:random(2)*255:128", "-frames:v", "1", photoFile]);
+      const photo = `data:image/png;base64,${fs.readFileSync(photoFile).toString("base64")}`;
+      expect(photo.length).toBeGreaterThan(1_000_000);
+      const exports = path.join(korvi.home, "Exports");
+      fs.mkdirSync(exports);
+      await openPlaylistWith(korvi, presentationOf([{ name: "Attack", sources: [long], clipRange: [0, 24], cardAfter: { backgroundImage: photo } }]));
+
+      await produce(korvi, 2);
+      await pickFolderInDialog(exports);
+      await waitFor("the produce dialog", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog-input');"));
+      await korvi.evaluate("launcher", "window.__ticks = 0; window.__ticker = setInterval(() => window.__ticks++, 50); return null;");
+      await click(korvi, playlistLabel, ".export-dialog-confirm");
+      expect(await statusText(korvi)).toBe("Export job created / Rendering");
+
+      // Meanwhile: a second export onto the same name, and a window opened from another page.
+      await produce(korvi, 2);
+      await korvi.evaluate("launcher", "window.__opened = window.__korviAutomation.registry.windows.openVideoExportSettingsWindow().then(() => Date.now()); return null;");
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      expect(await korvi.evaluate<number>("launcher", "return window.__ticks;")).toBeGreaterThan(10);
+      expect(await statusText(korvi)).toBe("Export job created / Rendering");
+      expect(await korvi.evaluate("launcher", "return document.visibilityState;")).toBeTruthy();
+
+      // The folder dialog asked for meanwhile appears once the first export has ended.
+      await pickFolderInDialog(exports);
+      expect(await statusText(korvi)).toBe("Export job completed");
+      const firstSize = fs.statSync(path.join(exports, "Attack.mp4")).size;
+      await waitFor("the second dialog", () => korvi.inWindow<boolean>(playlistLabel, "return !!document.querySelector('.export-dialog-input');"));
+      await click(korvi, playlistLabel, ".export-dialog-confirm");
+      expect(await statusText(korvi)).toBe("Export job created / Rendering");
+      await waitForStatus(korvi, (text) => text === "Export job completed");
+      await korvi.waitForWindow(settingsLabel);
+      expect(await korvi.evaluate<number>("launcher", "return typeof (await window.__opened);")).toBe("number");
+      expect(fs.readdirSync(exports)).toEqual(["Attack.mp4"]);
+      expect(fs.statSync(path.join(exports, "Attack.mp4")).size).toBeGreaterThan(firstSize / 2);
+      const file = await probe(path.join(exports, "Attack.mp4"));
+      expect(file.duration).toBeGreaterThan(24.5);
+
+      const jobs = JSON.parse(await korvi.evaluate<string>("launcher", "return localStorage.getItem('korvi.export.jobs');")) as { jobs: Array<{ status: string }> };
+      expect(jobs.jobs.map((job) => job.status)).toEqual(["completed", "completed"]);
+      expect(JSON.stringify(jobs).length).toBeLessThan(20_000);
+      // The stores still write after the exports: the playlist, and another megabyte.
+      const playlist = await korvi.evaluate<string>(
+        "launcher",
+        `const active = window.__korviAutomation.registry.presentations.getActivePresentation();
+         window.__korviAutomation.registry.playlist.replacePlaylistClips(active.clips, null);
+         return localStorage.getItem("korvi.playlist.snapshot");`,
+      );
+      expect(playlist).toContain("L1-c1");
+      const landed = await korvi.evaluate<boolean>(
+        "launcher",
+        `const big = "x".repeat(1_000_000);
+         localStorage.setItem("korvi.e2e.probe", big);
+         const ok = localStorage.getItem("korvi.e2e.probe") === big;
+         localStorage.removeItem("korvi.e2e.probe");
+         return ok;`,
+      );
+      expect(landed).toBe(true);
     });
   });
 });

@@ -403,4 +403,37 @@ describe("project pages in the real program", () => {
       expect(await korvi.evaluate("main", "return window.__korviAutomation.registry.presentations.readAllPresentations().presentations.length;")).toBe(0);
     });
   });
+
+  it("lists the five latest of seven workflows on home; a click leads main to the builder and opens its window", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await launchMain(korvi);
+      const names = await korvi.evaluate<string[]>(
+        "main",
+        `const { dashboards } = window.__korviAutomation.registry;
+         const names = [];
+         for (let i = 0; i < 7; i++) {
+           names.push((await dashboards.createBlankWorkflow()).template.name);
+           await new Promise((resolve) => setTimeout(resolve, 5));
+         }
+         window.dispatchEvent(new Event("korvi:workflows-changed"));
+         return names;`,
+      );
+      const latestFirst = [...names].reverse().slice(0, 5);
+      await waitFor("five workflows on home", async () =>
+        JSON.stringify(await korvi.evaluate<string[]>("main", "return [...document.querySelectorAll('.home-workflow-name')].map((n) => n.textContent);")) ===
+        JSON.stringify(latestFirst),
+      );
+      const id = await korvi.evaluate<string>("main", "return document.querySelectorAll('.home-workflow')[1].dataset.workflowId;");
+      await click(korvi, "main", `.home-workflow[data-workflow-id="${id}"]`);
+      await waitFor("main on the workflows page", async () =>
+        korvi.evaluate<boolean>(
+          "main",
+          "const q = new URLSearchParams(location.search); return location.pathname === '/korvi/workflows' && q.get('workflowId') === arguments[0] && /^\\d+$/.test(q.get('edit') ?? '');",
+          id,
+        ),
+      );
+      const url = await korvi.evaluate<string>(`workflow-window-${id}`, "return location.pathname + location.search;");
+      expect(url).toBe(`/workflow-builder/${id}`);
+    });
+  });
 });

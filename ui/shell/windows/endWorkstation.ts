@@ -7,7 +7,7 @@ import { closePlaylistWindow } from "./playlistWindow";
 import { closePresentationModeWindow } from "./presentationModeWindow";
 import { closeRegisterFeedWindow } from "./registerFeedWindow";
 import { clearRuntimeEditSession } from "./runtimeEditSession";
-import { closeAllVideoWindows } from "./videoWindows";
+import { closeAllVideoWindows } from "./videoWindowHandles";
 import { clearVideoWindowSessions } from "./videoWindowSessions";
 import { closeAllWorkflowWindows } from "./workflowWindows";
 
