@@ -10,9 +10,7 @@
 // Run with bench/workflow_builder_bench.sh (the end-to-end harness: Xvfb, openbox, WebDriver).
 import { it } from "vitest";
 import { Korvi } from "../tests/e2e/harness/korvi";
-import { waitFor } from "../tests/e2e/harness/processes";
-
-const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+import { run, waitFor } from "../tests/e2e/harness/processes";
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -78,7 +76,6 @@ const frameRead = `const f = window.__frames; f.running = false; return { count:
 
 it("workflow builder benchmark", async () => {
   await Korvi.with({}, async (korvi) => {
-    const session = korvi.session!;
     await launchMain(korvi);
 
     // --- drag ---
@@ -97,22 +94,24 @@ it("workflow builder benchmark", async () => {
     await new Promise((resolve) => setTimeout(resolve, 3000));
     const idle = await korvi.evaluate<{ count: number; longest: number }>(label, frameRead);
 
-    await session.switchToWindow(await korvi.waitForWindow(label));
-    const found = (await session.findElement("css selector", '.builder-button[aria-label="B122"]')) as Record<string, string>;
+    // Real pointer input: the X server's own pointer, moved by xdotool inside the window.
+    const xWindow = await korvi.xWindowId(label);
+    const box = await korvi.evaluate<{ x: number; y: number }>(
+      label,
+      `const r = document.querySelector('.builder-button[aria-label="B122"]').getBoundingClientRect(); return { x: r.left + 10, y: r.top + 10 };`,
+    );
     await korvi.evaluate(label, frameProbe);
     await korvi.evaluate("main", frameProbe);
-    await session.switchToWindow(await korvi.waitForWindow(label));
-    const moves = Array.from({ length: 150 }, (_, i) => ({ type: "pointerMove", origin: "pointer", x: i % 2 ? 2 : 1, y: 1, duration: 20 }));
+    const xdotool = (...args: string[]) => run("xdotool", args, { ...process.env });
+    await xdotool("mousemove", "--window", xWindow, String(Math.round(box.x)), String(Math.round(box.y)));
+    await xdotool("mousedown", "1");
     const started = Date.now();
-    await session.performActions([
-      {
-        type: "pointer",
-        id: "mouse",
-        parameters: { pointerType: "mouse" },
-        actions: [{ type: "pointerMove", origin: { [elementKey]: found[elementKey] }, x: 0, y: 0 }, { type: "pointerDown", button: 0 }, ...moves, { type: "pointerUp", button: 0 }],
-      },
-    ]);
-    await session.releaseActions();
+    let step = 0;
+    while (Date.now() - started < 3000) {
+      step += 1;
+      await xdotool("mousemove", "--window", xWindow, String(Math.round(box.x + (step % 200))), String(Math.round(box.y + (step % 120))));
+    }
+    await xdotool("mouseup", "1");
     const dragSeconds = (Date.now() - started) / 1000;
     const dragged = await korvi.evaluate<{ count: number; longest: number }>(label, frameRead);
     const main = await korvi.evaluate<{ count: number; longest: number }>("main", frameRead);
