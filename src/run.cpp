@@ -100,10 +100,12 @@ framework::AppPaths app_paths(const framework::ApplicationContext& context) {
 // running one comes forward instead and this one ends.
 std::unique_ptr<framework::SingleInstance> claim_data_folder(
     const framework::ApplicationContext& context) {
+  // A folder that cannot be made or locked fails the start a step later, with the cause named by
+  // the step that needs it.
   auto folder = app_paths(context).app_data_dir();
-  if (!folder) fatal("failed to run Korvi: " + folder.error());
+  if (!folder) return nullptr;
   auto instance = framework::SingleInstance::claim(*folder);
-  if (!instance) fatal("failed to run Korvi: " + instance.error());
+  if (!instance) return nullptr;
   if (!(*instance)->is_first()) {
     const bool answered = (*instance)->ask_first_to_come_forward();
     std::fprintf(stderr, "%s\n",
@@ -157,7 +159,7 @@ void run() {
   auto app = builder.build(std::move(context));
   if (!app) fatal("failed to run Korvi: " + app.error());
   framework::Application& application = **app;
-  instance->on_later_start([&application] { bring_forward(application); });
+  if (instance) instance->on_later_start([&application] { bring_forward(application); });
   for (int signal : {SIGTERM, SIGINT, SIGHUP})
     g_unix_signal_add(signal, on_quit_signal, &application);
   int code = (*app)->run();

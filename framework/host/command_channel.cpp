@@ -15,7 +15,9 @@ constexpr const char* kHandlerName = "framework";
 // Larger argument texts are refused rather than parsed (title-card images are a few MB each).
 constexpr std::size_t kMaxPayloadBytes = 256u * 1024u * 1024u;
 
-std::string js_string_literal(const std::string& text) { return json::write(json::Value(text)); }
+std::string js_string_literal(const std::string& text) {
+  return json::write(json::Value(text));
+}
 
 // Keeps the page's reply handle and its script context alive until the answer is given, and lets
 // go of them on the main thread whichever thread drops the last copy.
@@ -66,6 +68,39 @@ std::string property_string(JSCValue* object, const char* name, bool* present) {
   return out;
 }
 
+// The conversion to UTF-8 cuts a text at a lone surrogate ("app_info" + U+DC00 would read as
+// "app_info"), so the texts are checked while they are still UTF-16.
+bool texts_are_well_formed(JSCValue* message) {
+  static constexpr const char* kCheck = R"JS((function (message) {
+  function wellFormed(text) {
+    for (let i = 0; i < text.length; i++) {
+      const unit = text.charCodeAt(i);
+      if (unit >= 0xd800 && unit <= 0xdbff) {
+        const next = text.charCodeAt(i + 1);
+        if (!(next >= 0xdc00 && next <= 0xdfff)) return false;
+        i++;
+      } else if (unit >= 0xdc00 && unit <= 0xdfff) {
+        return false;
+      }
+    }
+    return true;
+  }
+  return ["key", "cmd", "payload"].every((name) => typeof message[name] !== "string" || wellFormed(message[name]));
+}))JS";
+  JSCContext* context = jsc_value_get_context(message);
+  JSCValue* check = jsc_context_evaluate(context, kCheck, -1);
+  bool ok = false;
+  if (check && jsc_value_is_function(check)) {
+    JSCValue* answer = jsc_value_function_call(check, JSC_TYPE_VALUE, message, G_TYPE_NONE);
+    ok = answer && jsc_value_is_boolean(answer) && jsc_value_to_boolean(answer);
+    if (answer) g_object_unref(answer);
+  }
+  if (check) g_object_unref(check);
+  // A failed check leaves no exception behind for the next message.
+  jsc_context_clear_exception(context);
+  return ok;
+}
+
 bool property_true(JSCValue* object, const char* name) {
   JSCValue* value = jsc_value_object_get_property(object, name);
   bool yes = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
@@ -73,8 +108,8 @@ bool property_true(JSCValue* object, const char* name) {
   return yes;
 }
 
-gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                           gpointer data) {
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
+                           WebKitScriptMessageReply* reply, gpointer data) {
   auto* context = static_cast<std::pair<ApplicationParts*, std::string>*>(data);
   ApplicationParts& parts = *context->first;
   const std::string& label = context->second;
@@ -91,6 +126,10 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   const char* uri = webkit_web_view_get_uri(window->web_view());
   incoming.page_uri = uri ? uri : "";
   incoming.reply = make_reply(parts, reply, jsc_value_get_context(message));
+  if (!texts_are_well_formed(message)) {
+    incoming.reply.reject_with("invalid command message: texts must be well-formed UTF-16");
+    return TRUE;
+  }
   bool has_command = false;
   incoming.command = property_string(message, "cmd", &has_command);
   if (!has_command) {
@@ -131,7 +170,9 @@ Result<CommandPayload> read_payload(const IncomingMessage& message) {
     return CommandPayload(std::move(bytes));
   }
   auto value = json::parse(message.payload);
-  if (!value) return std::unexpected("command " + message.command + " arguments are not valid JSON: " + value.error());
+  if (!value)
+    return std::unexpected("command " + message.command +
+                           " arguments are not valid JSON: " + value.error());
   return CommandPayload(std::move(*value));
 }
 
@@ -180,25 +221,33 @@ std::string ApplicationParts::start_script(const std::string& label) const {
   return script;
 }
 
-WebKitUserContentManager* create_content_manager(ApplicationParts& parts, const std::string& label) {
+WebKitUserContentManager* create_content_manager(ApplicationParts& parts,
+                                                 const std::string& label) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   std::vector<std::string> scripts{parts.start_script(label)};
   for (const auto& service : parts.services) {
     for (std::string& script : service->page_start_scripts()) scripts.push_back(std::move(script));
   }
+  // The invoke key goes to the program's own top-level pages alone.
+  const std::string own_pages = parts.page_origin + "/*";
+  const gchar* const allow_list[] = {own_pages.c_str(), nullptr};
   for (const std::string& source : scripts) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
+                                                                         nullptr);
   auto* data = new std::pair<ApplicationParts*, std::string>(&parts, label);
-  g_signal_connect_data(content, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
-                        G_CALLBACK(on_script_message), data,
-                        [](gpointer d, GClosure*) { delete static_cast<std::pair<ApplicationParts*, std::string>*>(d); },
-                        GConnectFlags(0));
+  g_signal_connect_data(
+      content, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
+      G_CALLBACK(on_script_message), data,
+      [](gpointer d, GClosure*) {
+        delete static_cast<std::pair<ApplicationParts*, std::string>*>(d);
+      },
+      GConnectFlags(0));
   return content;
 }
 
@@ -213,7 +262,8 @@ void ApplicationParts::receive(IncomingMessage message) {
 void ApplicationParts::dispatch(IncomingMessage message) {
   try {
     CallerOrigin origin = caller_origin(*this, message.page_uri);
-    auto decision = context.access_policy.decide(message.command, message.window, message.window, origin);
+    auto decision =
+        context.access_policy.decide(message.command, message.window, message.window, origin);
     if (decision.verdict == AccessPolicy::Verdict::refused) {
       message.reply.reject_with(refused_by_acl_message(message.command));
       return;
@@ -225,7 +275,8 @@ void ApplicationParts::dispatch(IncomingMessage message) {
     }
     CommandRequest request{message.command, std::move(*payload), message.window, message.reply};
     if (decision.verdict == AccessPolicy::Verdict::own_command) {
-      if (!invoke_handler(request, *app)) message.reply.reject_with(command_not_found_message(message.command));
+      if (!invoke_handler(request, *app))
+        message.reply.reject_with(command_not_found_message(message.command));
       return;
     }
     const std::string& module = decision.name.module;
@@ -270,13 +321,15 @@ void ApplicationParts::end_exclusive() {
   }
 }
 
-void ApplicationParts::deliver(const std::string& window_label, std::uint64_t handler, const json::Value& event) {
+void ApplicationParts::deliver(const std::string& window_label, std::uint64_t handler,
+                               const json::Value& event) {
   HostWindow* window = app->find_window(window_label);
   if (!window) return;
-  std::string script = "window.__FRAMEWORK_IPC__ && window.__FRAMEWORK_IPC__.deliver(" + std::to_string(handler) +
-                       ", " + json::write(event) + ");";
-  webkit_web_view_evaluate_javascript(window->web_view(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
+  std::string script = "window.__FRAMEWORK_IPC__ && window.__FRAMEWORK_IPC__.deliver(" +
+                       std::to_string(handler) + ", " + json::write(event) + ");";
+  webkit_web_view_evaluate_javascript(window->web_view(), script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
 }
 
 }  // namespace framework

@@ -51,6 +51,12 @@ static gssize framework_file_piece_stream_read(GInputStream* stream, void* buffe
       continue;
     }
     const auto& range = std::get<framework::ByteRange>(piece);
+    // An empty file is one empty piece: it has ended, not ended early.
+    if (range.length == 0) {
+      ++state.index;
+      state.done = 0;
+      continue;
+    }
     gsize take = std::min<std::uint64_t>(count - filled, range.length - state.done);
     ssize_t got =
         ::pread(state.file.get(), out + filled, take, static_cast<off_t>(range.start + state.done));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -64,6 +66,10 @@ class HostWindow {
  private:
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
   static gboolean on_map(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -81,6 +87,7 @@ class HostWindow {
   bool fullscreen_ = false;
   bool close_requested_by_page_ = false;
   bool destroyed_ = false;
+  std::optional<std::chrono::steady_clock::time_point> last_web_process_end_;
   // Logical geometry last reported by the window system: the client area's origin and size.
   int client_x_ = 0, client_y_ = 0, client_width_ = 0, client_height_ = 0;
   int frame_left_ = 0, frame_top_ = 0, frame_extra_width_ = 0, frame_extra_height_ = 0;

@@ -23,6 +23,9 @@ SoupMessageHeaders* cors_headers(const SchemeState& state) {
   soup_message_headers_replace(headers, "Access-Control-Expose-Headers",
                                "Content-Range, Content-Length, Accept-Ranges, Content-Type");
   soup_message_headers_replace(headers, "Accept-Ranges", "bytes");
+  // Media and images only: a file never runs as a document, whatever it holds.
+  soup_message_headers_replace(headers, "Content-Security-Policy", "sandbox; default-src 'none'");
+  soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
   return headers;
 }
 
@@ -54,8 +57,21 @@ std::optional<std::string> range_header(WebKitURISchemeRequest* request) {
   return std::string(value);
 }
 
+// The asking web view shows one of the program's pages (it is not itself showing a file).
+bool asked_by_own_page(WebKitURISchemeRequest* request, const SchemeState& state) {
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  const char* shown = view ? webkit_web_view_get_uri(view) : nullptr;
+  if (!shown) return false;
+  const std::string_view uri(shown);
+  return uri.starts_with(state.page_origin + "/") || uri == state.page_origin;
+}
+
 void answer_local_file(WebKitURISchemeRequest* request, gpointer data) {
   const SchemeState& state = *static_cast<const SchemeState*>(data);
+  if (!asked_by_own_page(request, state)) {
+    finish_empty(request, state, 403);
+    return;
+  }
   auto opened = open_local_file(*state.scope, webkit_uri_scheme_request_get_uri(request));
   if (!opened) {
     finish_empty(request, state, status_for(opened.error()));

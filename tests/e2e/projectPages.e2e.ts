@@ -282,26 +282,34 @@ describe("project pages in the real program", () => {
       expect(restarted.feed.items).toEqual([]);
       expect(restarted.seek).toMatchObject({ timestampSeconds: 0, playAfterSeek: false });
 
-      // Continue: the time the session kept, sought and played in the new video window.
-      await korvi.evaluate(
-        "main",
-        `window.__korviAutomation.registry.liveTagging.writeProjectSession(arguments[0], arguments[1], { lastVideoTimestampSeconds: 5.5 });
-         await window.__korviAutomation.registry.windows.showMainWindow();
-         return null;`,
-        projectId,
-        ids.second,
-      );
+      // Continue: the open player is sought to 5.5 s and keeps that time in the session; a new video
+      // window then starts there, asked to play.
+      await korvi.evaluate("main", "window.__korviAutomation.registry.liveTagging.seekVideo(5.5, false); return null;");
+      const stored = await waitFor("the session to keep the player's time", async () => {
+        const time = await korvi.evaluate<number | null>(
+          "main",
+          "return window.__korviAutomation.registry.liveTagging.readProjectSession(arguments[0])?.lastVideoTimestampSeconds ?? null;",
+          projectId,
+        );
+        return time !== null && Math.abs(time - 5.5) < 0.3 ? time : null;
+      }, 20_000);
+      await korvi.evaluate("main", "await window.__korviAutomation.registry.windows.showMainWindow(); return null;");
       const before = (await windowCall<string[]>(korvi, "get_all_windows", {})).filter((label) => label.startsWith("video-window-"));
       await click(korvi, "main", ".project-action-primary");
       const videoLabel = await waitFor("a new video window", async () =>
         (await windowCall<string[]>(korvi, "get_all_windows", {})).find((label) => label.startsWith("video-window-") && !before.includes(label)),
       30_000);
-      expect(
-        await korvi.evaluate("main", "return JSON.parse(localStorage.getItem('korvi.playbackCommand.latest'));"),
-      ).toMatchObject({ timestampSeconds: 5.5, playAfterSeek: true });
+      // The session may take one more clock write between the read above and the click, so the
+      // continue seek is compared with the sought time, not with that one read.
+      const continued = await korvi.evaluate<{ timestampSeconds: number; playAfterSeek: boolean }>(
+        "main",
+        "return JSON.parse(localStorage.getItem('korvi.playbackCommand.latest'));",
+      );
+      expect(continued.playAfterSeek).toBe(true);
+      expect(Math.abs(continued.timestampSeconds - 5.5)).toBeLessThan(0.3);
       await waitFor("the video at the stored time", async () => {
         const time = await korvi.evaluate<number>(videoLabel, "const v = document.querySelector('video'); return v ? v.currentTime : -1;");
-        return time >= 5.4;
+        return time >= Math.min(stored, continued.timestampSeconds) - 0.1;
       }, 30_000);
       expect(await windowCall<boolean>(korvi, "is_minimized", { label: "main" })).toBe(true);
 
@@ -338,6 +346,99 @@ describe("project pages in the real program", () => {
       expect(await sql("SELECT id FROM projects")).toEqual([]);
       for (const id of ids.projects) expect(await keysOf(id)).toEqual([]);
       expect(await korvi.evaluate("main", "return localStorage.getItem('korvi.registerFeed.activeSession');")).toBeNull();
+    });
+  });
+
+  it("opens a presentation from the library beside its video with main minimised, and deletes it", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await launchMain(korvi);
+      const video = await makeClip(path.join(korvi.home, "Videos", "scouting.mp4"), 12);
+      // A presentation of no project, as the playlist window keeps it in the shared key: its first
+      // list's first clip has no video of its own or of a project, so the second list's clip plays.
+      const presentationId = await korvi.evaluate<string>(
+        "main",
+        `const clip = (clipId, videoPath, start) => ({ clipId, registerId: "r-" + clipId, projectId: null, workflowId: null,
+           videoPath, timestampSeconds: start + 1, clipStartSeconds: start, clipEndSeconds: start + 3, categoryName: "Rebound",
+           categoryColor: "#2563eb", descriptorNames: [], isVisible: true, orderIndex: 1, addedAt: new Date().toISOString(),
+           clipName: clipId, clipColor: "blue", notes: "" });
+         const store = window.__korviAutomation.registry.presentations;
+         const made = store.createPresentation({ name: "Defence", projectId: null, storageLocation: "", clips: [clip("lost", null, 1)] });
+         store.addPresentationList("Second", [clip("c2", arguments[0], 6)]);
+         return made.presentationId;`,
+        video,
+      );
+      await navigateMain(korvi, "/korvi/presentations");
+      await waitFor("the library row", async () => (await textOf(korvi, "main", ".library-row-name")) === "Defence");
+      expect(await textOf(korvi, "main", ".library-row-detail")).toBe("2 clips");
+
+      await click(korvi, "main", `[data-presentation-id="${presentationId}"] .korvi-button-primary`);
+      const videoLabel = await waitFor("the playlist and video windows with main minimised", async () => {
+        const labels = await windowCall<string[]>(korvi, "get_all_windows", {});
+        const label = labels.find((entry) => entry.startsWith("video-window-"));
+        return labels.includes("playlist-window") && label && (await windowCall<boolean>(korvi, "is_minimized", { label: "main" }))
+          ? label
+          : null;
+      }, 30_000);
+      expect(await korvi.evaluate("main", "return document.querySelector('.library-row-selected');")).toBeNull();
+      const review = await korvi.evaluate<Record<string, unknown>>("main", "return JSON.parse(localStorage.getItem('korvi.clipReview.state'));");
+      expect(review).toMatchObject({ status: "reviewing", item: { id: "c2", clipStartSeconds: 6, clipEndSeconds: 9 } });
+      await waitFor("the clip's range in the video window", async () => {
+        const time = await korvi.evaluate<number>(videoLabel, "const v = document.querySelector('video'); return v ? v.currentTime : -1;");
+        return time >= 5.9;
+      }, 30_000);
+      // Side by side: the two windows do not overlap.
+      const rect = async (label: string) => {
+        const position = await windowCall<{ x: number; y: number }>(korvi, "outer_position", { label });
+        const size = await windowCall<{ width: number; height: number }>(korvi, "outer_size", { label });
+        return { ...position, ...size };
+      };
+      const [playlist, player] = [await rect("playlist-window"), await rect(videoLabel)];
+      const apart =
+        playlist.x + playlist.width <= player.x || player.x + player.width <= playlist.x ||
+        playlist.y + playlist.height <= player.y || player.y + player.height <= playlist.y;
+      expect(apart, JSON.stringify({ playlist, player })).toBe(true);
+
+      await korvi.evaluate("main", "await window.__korviAutomation.registry.windows.showMainWindow(); return null;");
+      await click(korvi, "main", `[data-presentation-id="${presentationId}"] .library-button-danger`);
+      expect(await korvi.evaluate("main", "return document.querySelector('.library-row-selected')?.dataset.presentationId;")).toBe(presentationId);
+      await click(korvi, "main", ".confirm-dialog-confirm");
+      await waitFor("the empty library", async () =>
+        (await textOf(korvi, "main", ".library-empty")) === "No presentations yet. Create one from Matrix or this library.",
+      );
+      expect(await korvi.evaluate("main", "return window.__korviAutomation.registry.presentations.readAllPresentations().presentations.length;")).toBe(0);
+    });
+  });
+
+  it("lists the five latest of seven workflows on home; a click leads main to the builder and opens its window", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await launchMain(korvi);
+      const names = await korvi.evaluate<string[]>(
+        "main",
+        `const { dashboards } = window.__korviAutomation.registry;
+         const names = [];
+         for (let i = 0; i < 7; i++) {
+           names.push((await dashboards.createBlankWorkflow()).template.name);
+           await new Promise((resolve) => setTimeout(resolve, 5));
+         }
+         window.dispatchEvent(new Event("korvi:workflows-changed"));
+         return names;`,
+      );
+      const latestFirst = [...names].reverse().slice(0, 5);
+      await waitFor("five workflows on home", async () =>
+        JSON.stringify(await korvi.evaluate<string[]>("main", "return [...document.querySelectorAll('.home-workflow-name')].map((n) => n.textContent);")) ===
+        JSON.stringify(latestFirst),
+      );
+      const id = await korvi.evaluate<string>("main", "return document.querySelectorAll('.home-workflow')[1].dataset.workflowId;");
+      await click(korvi, "main", `.home-workflow[data-workflow-id="${id}"]`);
+      await waitFor("main on the workflows page", async () =>
+        korvi.evaluate<boolean>(
+          "main",
+          "const q = new URLSearchParams(location.search); return location.pathname === '/korvi/workflows' && q.get('workflowId') === arguments[0] && /^\\d+$/.test(q.get('edit') ?? '');",
+          id,
+        ),
+      );
+      const url = await korvi.evaluate<string>(`workflow-window-${id}`, "return location.pathname + location.search;");
+      expect(url).toBe(`/workflow-builder/${id}`);
     });
   });
 });

@@ -62,6 +62,18 @@ function videoFacts(korvi: Korvi, label: string): Promise<VideoFacts> {
   );
 }
 
+// Real pointer input through WebDriver.
+async function click(korvi: Korvi, label: string, selector: string): Promise<void> {
+  const session = korvi.session;
+  if (!session) throw new Error("no WebDriver session");
+  await session.switchToWindow(await korvi.waitForWindow(label));
+  const element = await waitFor(`${selector} in ${label}`, async () => {
+    const found = (await session.findElement("css selector", selector)) as Record<string, string>;
+    return Object.values(found)[0] ?? null;
+  });
+  await session.elementClick(element);
+}
+
 async function pressKey(korvi: Korvi, label: string, key: string): Promise<void> {
   const id = await korvi.xWindowId(label);
   await run("xdotool", ["windowactivate", "--sync", id]);
@@ -182,6 +194,7 @@ describe("the video window", () => {
         return facts.paused && facts.review === null && Math.abs(facts.currentTime - 12) < 0.3;
       }, 25_000);
       // Reviewing again in the same video focuses that window rather than opening another.
+
       await call(korvi, "main", "liveTagging", "reviewRegisterClip", register);
       await waitFor("the second review", async () => (await videoFacts(korvi, label)).review !== null, 10_000);
       const windows = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
@@ -202,6 +215,34 @@ describe("the video window", () => {
       await pressKey(korvi, label, "k");
       await waitFor("K forwarded", async () => korvi.evaluate<boolean>("main", `return window.__shortcuts.length >= 2;`));
       expect(await korvi.evaluate("main", `return window.__shortcuts.map((m) => m.candidates.join());`)).toEqual(["j", "k"]);
+
+      // A held K repeats under X11: the player toggles once, and pauses once on the next press.
+      await korvi.evaluate(label, `window.__repeats = 0; window.addEventListener("keydown", (e) => { if (e.repeat) window.__repeats++; }); return null;`);
+      const id = await korvi.xWindowId(label);
+      await run("xdotool", ["windowactivate", "--sync", id]);
+      await run("xdotool", ["keydown", "k"]);
+      await waitFor("the key repeating", async () => (await korvi.evaluate<number>(label, `return window.__repeats;`)) >= 5);
+      await run("xdotool", ["keyup", "k"]);
+      expect((await videoFacts(korvi, label)).paused).toBe(true);
+      // And it is forwarded once: a held key tags once.
+      await waitFor("the held K forwarded", async () => korvi.evaluate<boolean>("main", `return window.__shortcuts.length >= 3;`));
+      await pressKey(korvi, label, "k");
+      await waitFor("the next K forwarded", async () => korvi.evaluate<boolean>("main", `return window.__shortcuts.length >= 4;`));
+      expect(await korvi.evaluate("main", `return window.__shortcuts.map((m) => m.candidates.join());`)).toEqual(["j", "k", "k", "k"]);
+      await waitFor("playing after one more press", async () => !(await videoFacts(korvi, label)).paused);
+
+      // The buttons by pointer: +5s, then full screen for the whole player and back.
+      await pressKey(korvi, label, "k");
+      await waitFor("paused", async () => (await videoFacts(korvi, label)).paused);
+      const at = (await videoFacts(korvi, label)).currentTime;
+      await click(korvi, label, ".video-player-buttons > span:nth-child(4) button");
+      await waitFor("+5s", async () => Math.abs((await videoFacts(korvi, label)).currentTime - (at + 5)) < 0.3);
+      await click(korvi, label, ".video-player-buttons:last-child button");
+      await waitFor("full screen", async () =>
+        korvi.evaluate<boolean>(label, `return document.fullscreenElement !== null && document.fullscreenElement.classList.contains("video-player");`),
+      );
+      await korvi.evaluate(label, `await document.exitFullscreen(); return null;`);
+      await waitFor("full screen left", async () => korvi.evaluate<boolean>(label, `return document.fullscreenElement === null;`));
     });
   });
 
@@ -231,6 +272,21 @@ describe("the video window", () => {
       await korvi.evaluate("main", `localStorage.setItem("korvi.language", "ru"); return null;`);
       await waitFor("the overlay in Russian", async () => (await videoFacts(korvi, label)).overlay?.includes("Воспроизведение недоступно"));
       await korvi.screenshot(label, path.join(screenshots, "unreadable-ru.png"));
+
+      // A register without any video: the fixed alert, and no review.
+      const windowsBefore = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
+      const titledKorvi = async () => (await run("xdotool", ["search", "--onlyvisible", "--name", "^Korvi$"]).catch(() => "")).split("\n").filter(Boolean);
+      const korviBefore = await titledKorvi();
+      await call(korvi, "main", "liveTagging", "reviewRegisterClip", {
+        id: "reg-2", sequence: 1, categoryId: null, categoryName: "Steal", categoryColor: null, descriptorIds: [], descriptorNames: [],
+        notes: "", timestampSeconds: 30, preClickTime: 3, postClickTime: 3, createdAt: new Date().toISOString(),
+        updatedAt: new Date().toISOString(), projectId: null, workflowId: null, videoPath: null, source: "runtime", isRecording: false,
+      });
+      const dialog = await waitFor("the missing-video alert", async () => (await titledKorvi()).find((id) => !korviBefore.includes(id)));
+      await run("xdotool", ["windowactivate", "--sync", dialog]);
+      await run("xdotool", ["key", "Return"]);
+      expect(await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {})).toEqual(windowsBefore);
+      expect(await korvi.evaluate(label, `return JSON.parse(localStorage.getItem("korvi.clipReview.state") || "null");`)).toBeNull();
 
       for (const language of ["en", "ru"]) {
         await korvi.evaluate("main", `localStorage.setItem("korvi.language", arguments[0]); return null;`, language);

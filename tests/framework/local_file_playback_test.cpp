@@ -355,6 +355,11 @@ TEST_F(LocalFilePlayback, FetchAndImagesFromThePageOrigin) {
   ScriptOutcome image = playback().run(kImage, asset_url(playback().home() / "button.png"), "");
   EXPECT_EQ(text_of(image), "8x6") << image.text;
 
+  // An empty file used to fail to load: its one piece "ended early".
+  const fs::path empty = playback().home() / "empty.txt";
+  { std::ofstream touch(empty); }
+  EXPECT_EQ(text_of(playback().run(kFetch, asset_url(empty), "")), "200 0  text/plain");
+
   playback().scope().allow_picked(notes);
   EXPECT_EQ(text_of(playback().run(kFetch, asset_url(notes), "")), "200 12  text/plain");
 }

@@ -1,4 +1,4 @@
-import { useEffect, useId, useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { useNavigate } from "react-router-dom";
 import { useI18n } from "../i18n";
 import { userFacingErrorMessage } from "../live-tagging/userFacingErrorMessage";
@@ -15,7 +15,6 @@ const videoChosenMark = "📹 Видео выбрано";
 export function NewProjectPage() {
   const { t } = useI18n();
   const navigate = useNavigate();
-  const nameId = useId();
   const [name, setName] = useState("");
   const [video, setVideo] = useState<ProjectVideo | null>(null);
   const [templates, setTemplates] = useState<WorkflowTemplateOption[]>([]);
@@ -24,6 +23,8 @@ export function NewProjectPage() {
   const [picking, setPicking] = useState(false);
   const [creating, setCreating] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  // Two presses of Enter in one frame would create the project twice.
+  const creatingNow = useRef(false);
 
   useEffect(() => {
     let current = true;
@@ -67,12 +68,15 @@ export function NewProjectPage() {
       setError(t(missing ?? "errors.selectProjectVideo"));
       return;
     }
+    if (creatingNow.current) return;
+    creatingNow.current = true;
     setCreating(true);
     try {
       await createNewProject({ name, video, templateId }, navigate);
     } catch (failure) {
       setError(userFacingErrorMessage(failure, t("errors.createProject")));
     } finally {
+      creatingNow.current = false;
       setCreating(false);
     }
   };
@@ -98,13 +102,10 @@ export function NewProjectPage() {
         </div>
 
         <div className="project-field">
-          <span className="korvi-label" id={nameId}>
-            {t("newProject.sourceVideo")}
-          </span>
+          <span className="korvi-label">{t("newProject.sourceVideo")}</span>
           <button
             type="button"
             className="project-choose"
-            aria-describedby={nameId}
             disabled={picking || creating}
             onClick={() => void chooseVideo()}
           >

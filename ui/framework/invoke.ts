@@ -13,6 +13,18 @@ function toBase64(bytes: Uint8Array): string {
   return btoa(binary);
 }
 
+// A lone surrogate (half of a character, from a cut text or a broken paste) becomes U+FFFD: the
+// native side refuses a message whose texts are not well-formed.
+export function wellFormedText(text: string): string {
+  const native = (text as { toWellFormed?: () => string }).toWellFormed;
+  if (typeof native === "function") return native.call(text);
+  return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, "\uFFFD");
+}
+
+function wellFormedArgs(args: Record<string, unknown>): string {
+  return JSON.stringify(args, (_key, value: unknown) => (typeof value === "string" ? wellFormedText(value) : value));
+}
+
 interface ReplyEnvelope {
   ok: boolean;
   value?: unknown;
@@ -27,8 +39,8 @@ export async function invoke<T>(cmd: string, args: InvokeArgs = {}): Promise<T> 
   const isBytes = args instanceof Uint8Array;
   const reply = await ipc.post({
     key: ipc.key,
-    cmd,
-    payload: isBytes ? toBase64(args) : JSON.stringify(args),
+    cmd: wellFormedText(cmd),
+    payload: isBytes ? toBase64(args) : wellFormedArgs(args),
     ...(isBytes ? { bytes: true } : {}),
   });
   const envelope = JSON.parse(reply) as ReplyEnvelope;

@@ -188,6 +188,44 @@ describe("bounded review", () => {
   });
 });
 
+describe("keys given by the page", () => {
+  it("reviews once per auto-review key, once the video is ready, through the channel", async () => {
+    const { video, rerender } = renderPlayer({ autoReviewKey: "clip-1", boundedClipReviewItem: item });
+    expect(readClipReviewState().status).toBe("idle");
+    act(() => loadMetadata(video, 60));
+    await vi.waitFor(() => expect(reviewMessages.filter((m) => m.type === "clip-review:start")).toHaveLength(1));
+    const again = (key: string, props: Partial<VideoPlayerProps>) =>
+      rerender(
+        <I18nProvider>
+          <VideoPlayer videoPath="/videos/game.mp4" autoReviewKey={key} {...props} />
+        </I18nProvider>,
+      );
+    again("clip-1", { boundedClipReviewItem: { ...item, id: "other" } });
+    again("clip-2", { boundedClipReviewItem: item, autoReviewItem: { ...item, id: "auto" } });
+    await vi.waitFor(() => expect(reviewMessages.filter((m) => m.type === "clip-review:start")).toHaveLength(2));
+    const starts = reviewMessages.flatMap((m) => (m.type === "clip-review:start" ? [m.item.id] : []));
+    expect(starts).toEqual(["r7", "auto"]);
+  });
+
+  it("seeks and toggles once per external key", () => {
+    const { video, rerender } = renderPlayer({ externalSeekKey: "s1", externalSeekSeconds: 33 });
+    act(() => loadMetadata(video, 60));
+    expect(video.currentTime).toBe(33);
+    act(() => advanceTo(video, 40));
+    const again = (props: Partial<VideoPlayerProps>) =>
+      rerender(
+        <I18nProvider>
+          <VideoPlayer videoPath="/videos/game.mp4" {...props} />
+        </I18nProvider>,
+      );
+    again({ externalSeekKey: "s1", externalSeekSeconds: 33 });
+    expect(video.currentTime).toBe(40);
+    again({ externalSeekKey: "s2", externalSeekSeconds: 12, externalToggleKey: "t1" });
+    expect(video.currentTime).toBe(12);
+    expect(video.paused).toBe(false);
+  });
+});
+
 describe("options for a player that presents", () => {
   it.each<[string, Partial<VideoPlayerProps>, boolean]>([
     ["a player follows another window's stop", {}, false],

@@ -90,7 +90,7 @@ export function PresentationListRow({
             onCancel={edit.onCancel}
           />
         ) : (
-          list.name
+          <span className="playlist-structure-text">{list.name}</span>
         )}
       </span>
       <span className="playlist-structure-count">{clipCount}</span>
@@ -282,7 +282,9 @@ export function PresentationClipRow(props: PresentationClipRowProps) {
     <div
       ref={sortable.setNodeRef}
       className={classes.filter(Boolean).join(" ")}
-      style={{ ...sortableStyle(sortable.transform, sortable.transition), gridTemplateColumns: props.gridTemplate }}
+      // Clip rows do not shift while dragging: the drop band shows where the clips will land,
+      // also for several clips at once.
+      style={{ gridTemplateColumns: props.gridTemplate }}
       data-clip-id={clip.clipId}
       aria-selected={props.isSelected}
       onClick={props.onRowClick}

@@ -16,6 +16,8 @@ import {
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { Fragment, useCallback, useEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type ReactNode } from "react";
 import { listProjects, loadProject, type Project } from "../data/projects";
+import { ProduceMenu } from "../export/ProduceMenu";
+import { useProduceExport } from "../export/useProduceExport";
 import { useI18n } from "../i18n";
 import {
   installClipReviewHotkeys,
@@ -189,6 +191,7 @@ export function PlaylistWindowPage() {
   const [columnWidths, setColumnWidths] = useState<PlaylistColumnWidths>(readPlaylistColumnWidths);
   const [drag, setDrag] = useState<DragState>(null);
 
+  const toolbarRef = useRef<HTMLDivElement>(null);
   const presentationRef = useRef(presentation);
   presentationRef.current = presentation;
   const currentListIdRef = useRef(currentListId);
@@ -204,6 +207,14 @@ export function PlaylistWindowPage() {
 
   const currentList = presentation?.lists.find((list) => list.listId === currentListId) ?? presentation?.lists[0] ?? null;
   const effectiveListId = currentList?.listId ?? null;
+  const produce = useProduceExport({
+    presentation,
+    selectedClipIds,
+    clips,
+    currentListId: effectiveListId,
+    setStatus: setStatusText,
+    closeMenu: () => setProduceMenuOpen(false),
+  });
   const clipMap = useMemo(() => new Map((presentation?.clips ?? []).map((clip) => [clip.clipId, clip])), [presentation]);
   const structure = useMemo(() => presentationStructure(presentation?.lists ?? []), [presentation]);
   const totalDuration = useMemo(
@@ -647,7 +658,7 @@ export function PlaylistWindowPage() {
             </p>
           )}
         </div>
-        <div className="playlist-toolbar">
+        <div className="playlist-toolbar" ref={toolbarRef}>
           {!presentationModeOpen && (
             <>
               <Tooltip label={t("common.produce")} side="bottom">
@@ -709,7 +720,14 @@ export function PlaylistWindowPage() {
             </label>
           </Tooltip>
         </div>
-        {/* The produce menu and the export dialogs mount beside the toolbar while produceMenuOpen. */}
+        <ProduceMenu
+          open={produceMenuOpen && !presentationModeOpen}
+          toolbarRef={toolbarRef}
+          singleClipEnabled={selectedClipIds.length === 1}
+          onChoose={(action) => void produce.runAction(action)}
+          onClose={() => setProduceMenuOpen(false)}
+        />
+        {produce.dialogs}
         {matrixPickerOpen && (
           <div className="playlist-popover playlist-project-picker" role="listbox" aria-label={t("common.matrix")}>
             {pickerProjects.length === 0 ? (

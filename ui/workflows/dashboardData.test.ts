@@ -181,6 +181,15 @@ describe("create, load and save", () => {
     expect(fake.tables.buttons.map((row) => row.hotkey)).toEqual([null, null]);
   });
 
+  it("a failing replace reports the command's text after the row was updated", async () => {
+    const { template } = await createDashboardTemplate({ name: "A", sport: "B", width: 1, height: 1, gridVisible: false });
+    fake.options.failCommand = { name: "replace_dashboard_buttons_transaction", error: "Could not save workflow buttons transaction: locked" };
+    await expect(saveDashboardTemplate({ ...template, name: "Renamed" }, [])).rejects.toBe(
+      "Could not save workflow buttons transaction: locked",
+    );
+    expect(fake.tables.templates[0].name).toBe("Renamed");
+  });
+
   // Fault guarded: a save of a workflow that is gone (deleted elsewhere, or the fallback) reported
   // "Saved" though the row update changed nothing.
   it.each([
