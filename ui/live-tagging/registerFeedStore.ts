@@ -260,7 +260,9 @@ export interface RegisterDefaults {
   videoPath: string | null;
 }
 
-export function normalizeRegisterItem(value: Record<string, unknown>, defaults: RegisterDefaults): RegisterItem {
+const noDefaults: RegisterDefaults = { projectId: null, workflowId: null, videoPath: null };
+
+export function normalizeRegisterItem(value: Record<string, unknown>, defaults: RegisterDefaults = noDefaults): RegisterItem {
   const missing = (key: string) => value[key] === undefined || value[key] === null;
   const createdAt = missing("createdAt") ? nowIso() : String(value.createdAt);
   const stringList = (list: unknown) => (Array.isArray(list) ? list.filter((entry): entry is string => typeof entry === "string") : []);
