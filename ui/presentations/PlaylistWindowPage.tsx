@@ -55,7 +55,6 @@ import {
   BinIcon,
   ClipDragPreview,
   ClipDropPlaceholder,
-  keepFromRow,
   PresentationClipRow,
   PresentationListRow,
   PresentationTitleCardRow,
@@ -100,6 +99,7 @@ import type { Presentation, PresentationClipItem, PresentationTitleCard, TitleCa
 import { createSequencedPlayback, showPageSequence, type SequencedPlayback } from "./sequencedPlayback";
 import { subscribeRefusedWrites } from "./storeWriteRefusals";
 import { TitleCardEditorSlot } from "./TitleCardEditorSlot";
+import { ResizableHeaderCell } from "../live-tagging/ResizableHeaderCell";
 import "./PlaylistWindowPage.css";
 
 type EditKind = "presentation" | "list" | "clip" | "titleCard" | "notes";
@@ -864,19 +864,16 @@ export function PlaylistWindowPage() {
                   {playlistColumns.map((column, index) => {
                     const header = column.header === "#" ? "#" : t(column.header);
                     return (
-                      <span key={column.key} className="playlist-header-cell" role="columnheader" title={header}>
-                        <span className="playlist-header-text">{header}</span>
-                        {index < playlistColumns.length - 1 && (
-                          <span
-                            className="playlist-resize-handle"
-                            role="separator"
-                            aria-orientation="vertical"
-                            aria-label={`Resize ${header} column`}
-                            onMouseDown={(event) => startResize(column.key, event)}
-                            onPointerDown={keepFromRow}
-                          />
-                        )}
-                      </span>
+                      <ResizableHeaderCell
+                        key={column.key}
+                        label={header}
+                        title={header}
+                        isLast={index === playlistColumns.length - 1}
+                        onResizeStart={(event) => startResize(column.key, event)}
+                        className="playlist-header-cell"
+                        textClassName="playlist-header-text"
+                        handleClassName="playlist-resize-handle"
+                      />
                     );
                   })}
                 </div>
