@@ -37,6 +37,7 @@ import {
   openPresentationModeWindow,
   openVideoExportSettingsWindow,
   publishPresentationModeWindowStatus,
+  focusOrOpenVideoWindow,
   subscribePresentationModeWindowStatus,
 } from "../shell/windows";
 import { readPlaylist, removeRegisterFromPlaylist, reorderPlaylistClips, subscribePlaylist, updatePlaylistClip } from "./playlistStore";
@@ -73,6 +74,7 @@ import {
 } from "./playlistWindowRules";
 import {
   addPresentationList,
+  clearPresentationTitleCard,
   deletePresentationList,
   deleteTitleCard,
   findTitleCard,
@@ -94,6 +96,7 @@ import {
 } from "./presentationsStore";
 import { listClipDurationSeconds, orderedListItems, playlistClipToRegister, presentationStructure } from "./presentationTimeline";
 import type { Presentation, PresentationClipItem, PresentationTitleCard, TitleCardPatch } from "./presentationTypes";
+import { createSequencedPlayback, showPageSequence, type SequencedPlayback } from "./sequencedPlayback";
 import { subscribeRefusedWrites } from "./storeWriteRefusals";
 import { TitleCardEditorSlot } from "./TitleCardEditorSlot";
 import { ResizableHeaderCell } from "../live-tagging/ResizableHeaderCell";
@@ -241,11 +244,31 @@ export function PlaylistWindowPage() {
     return [...new Set(ids.filter((id): id is string => typeof id === "string" && id !== ""))];
   }, [presentation]);
 
-  // Sequenced playback of the presentation from a list, clip or card is started here; until the
-  // sequence player is part of this window, a click only selects.
-  const startSequencedPlayback = useCallback((listId: string, itemKey: string | null = null) => {
-    void listId;
-    void itemKey;
+  // Sequenced playback of the presentation from a list, clip or card: one cursor and one timer
+  // for the window, walking the page's latest presentation.
+  const sequenceRef = useRef<SequencedPlayback | null>(null);
+  if (sequenceRef.current === null) {
+    sequenceRef.current = createSequencedPlayback({
+      latestPresentation: () => presentationRef.current,
+      reviewClip: reviewRegisterClip,
+      openVideoWindow: focusOrOpenVideoWindow,
+      publishTitleCard: publishPresentationTitleCard,
+      clearTitleCard: clearPresentationTitleCard,
+    });
+  }
+  const startSequencedPlayback = useCallback(
+    (listId: string, itemKey: string | null = null, from: Presentation | null = presentationRef.current) =>
+      sequenceRef.current?.start(listId, itemKey, from),
+    [],
+  );
+  // Closing the window ends the walk.
+  useEffect(() => {
+    const sequence = sequenceRef.current;
+    if (sequence) showPageSequence(sequence);
+    return () => {
+      sequence?.cancel();
+      if (sequence) showPageSequence(null, sequence);
+    };
   }, []);
 
   const takePresentation = useCallback((next: Presentation | null, listId: string | null = currentListIdRef.current) => {
@@ -353,7 +376,7 @@ export function PlaylistWindowPage() {
     setClips(presentationListClips(next, listId));
     setSelectedClipIds([]);
     setSelectedTitleCardId(null);
-    startSequencedPlayback(listId, null);
+    startSequencedPlayback(listId, null, next);
   };
 
   const addList = () => {
