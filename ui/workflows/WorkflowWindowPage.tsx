@@ -7,7 +7,7 @@ import { nowIso } from "../shell/windows/localRecords";
 import type { BuilderDataLayer } from "./builderDataLayer";
 import { dashboardDataLayer } from "./builderDataLayer";
 import type { BuilderController } from "./builderController";
-import { isButtonLocked, isSectionLocked, type BuilderState } from "./builderStore";
+import { hasHotkeyConflict, isButtonLocked, isSectionLocked, type BuilderState } from "./builderStore";
 import {
   createSnapshotPublisher,
   subscribeBuilderSync,
@@ -164,6 +164,16 @@ export function WorkflowWindowPage({
       resume();
     };
   }, [projectId]);
+
+  // Changes still waiting for autosave go out as the window closes.
+  useEffect(() => {
+    const flush = () => {
+      const state = controller.store.getState();
+      if (state.isDirty && !state.isLoading && state.activeTemplate && !hasHotkeyConflict(state.buttons)) void controller.saveNow();
+    };
+    window.addEventListener("pagehide", flush);
+    return () => window.removeEventListener("pagehide", flush);
+  }, [controller]);
 
   const template = builder.activeTemplate;
   const chip = statusChip(builder);
