@@ -296,6 +296,7 @@ export function WorkflowWindowPage({
             onToggleButtonLock={toggleButtonLock}
             onToggleSectionLock={toggleSectionLock}
             onCreateButton={builder.createButtonAt}
+            onGestureChange={builder.holdAutosave}
           />
         )}
       </main>
