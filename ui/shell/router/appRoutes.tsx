@@ -12,6 +12,7 @@ import { ProjectsPage } from "../library/ProjectsPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
 import { PlaylistWindowPage } from "../../presentations/PlaylistWindowPage";
+import { PresentationModeWindowPage } from "../../presentations/PresentationModeWindowPage";
 import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
 import { WorkflowsPage } from "../../workflows/WorkflowsPage";
 import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
@@ -59,6 +60,7 @@ export const appRoutes: RouteObject[] = [
   })),
   { path: "/register-feed", element: <RegisterFeedWindowPage /> },
   { path: "/playlist", element: <PlaylistWindowPage /> },
+  { path: "/presentation-mode", element: <PresentationModeWindowPage /> },
   { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];
