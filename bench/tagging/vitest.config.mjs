@@ -3,6 +3,8 @@
 export default {
   // The harness and its packages lie outside this folder.
   server: { fs: { strict: false } },
+  // Run records stay out of the sources.
+  cacheDir: "../../build/bench-vitest-cache",
   test: {
     include: ["*.e2e.ts"],
     globalSetup: ["../../tests/e2e/harness/globalSetup.ts"],

@@ -2,6 +2,7 @@ import { createBrowserRouter, Navigate, type RouteObject } from "react-router-do
 import { NewProjectPage } from "../../data/NewProjectPage";
 import { ProjectWorkspacePage } from "../../data/ProjectWorkspacePage";
 import { VideoExportSettingsWindowPage } from "../../export/VideoExportSettingsWindowPage";
+import { RegisterFeedWindowPage } from "../../live-tagging/RegisterFeedWindowPage";
 import { VideoWindowPage } from "../../live-tagging/VideoWindowPage";
 import { HomePage } from "../home";
 import { LauncherPage } from "../launcher";
@@ -56,6 +57,7 @@ export const appRoutes: RouteObject[] = [
     path,
     element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
   })),
+  { path: "/register-feed", element: <RegisterFeedWindowPage /> },
   { path: "/playlist", element: <PlaylistWindowPage /> },
   { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
