@@ -398,6 +398,7 @@ export function ClipEditorWindowPage() {
       {exportDraft && (
         <SingleClipExportDialog
           form={exportDraft}
+          label={t("common.exportVideo")}
           onFileNameChange={(fileName) => setExportDraft((draft) => (draft ? { ...draft, fileName, error: "" } : draft))}
           onCancel={() => setExportDraft(null)}
           onConfirm={() => void confirmExport()}
