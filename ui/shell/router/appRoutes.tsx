@@ -14,6 +14,7 @@ import { ProjectsPage } from "../library/ProjectsPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
 import { PlaylistWindowPage } from "../../presentations/PlaylistWindowPage";
+import { PresentationModeWindowPage } from "../../presentations/PresentationModeWindowPage";
 import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
 import { WorkflowsPage } from "../../workflows/WorkflowsPage";
 import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
@@ -64,6 +65,7 @@ export const appRoutes: RouteObject[] = [
   // Without an id in the path the page starts from the clip the opener stored.
   ...["/clip-editor", "/clip-editor/:clipId"].map((path) => ({ path, element: <ClipEditorWindowPage /> })),
   { path: "/playlist", element: <PlaylistWindowPage /> },
+  { path: "/presentation-mode", element: <PresentationModeWindowPage /> },
   { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];
