@@ -277,9 +277,25 @@ describe("presentation playback", () => {
       await click(korvi, modeLabel, '.presentation-mode-button[aria-label="Fullscreen"]');
       await waitFor("fullscreen off", async () => !(await isFullscreen(korvi)));
 
-      // The card, in English and in Russian.
-      await click(korvi, modeLabel, '.presentation-mode-step[aria-label="Play clip 2"]');
+      // The playhead dragged with the real pointer into the card's segment (4 s to 6 s of 10 s):
+      // the card shows while the pointer is over it and its countdown starts on release.
+      const bar = await korvi.evaluate<{ left: number; width: number; y: number }>(
+        modeLabel,
+        `const r = document.querySelector(".presentation-mode-bar").getBoundingClientRect(); return { left: r.left, width: r.width, y: r.top + r.height / 2 };`,
+      );
+      const modeWindow = await korvi.xWindowId(modeLabel);
+      await run("xdotool", ["windowactivate", "--sync", modeWindow]);
+      const head = await centre(korvi, modeLabel, "[data-testid=presentation-mode-playhead]");
+      await run("xdotool", ["mousemove", "--window", modeWindow, String(head.x), String(head.y)]);
+      await run("xdotool", ["mousedown", "1"]);
+      const target = Math.round(bar.left + bar.width * 0.5);
+      for (let step = 1; step <= 10; step += 1) {
+        await run("xdotool", ["mousemove", "--window", modeWindow, String(Math.round(head.x + ((target - head.x) * step) / 10)), String(Math.round(bar.y))]);
+      }
+      await waitFor("the card under the pointer", () => korvi.evaluate<boolean>(modeLabel, `return document.querySelector("[data-testid=title-card-view]") !== null;`));
+      await run("xdotool", ["mouseup", "1"]);
       await waitFor("the card on the stage", () => korvi.evaluate<boolean>(modeLabel, `return document.querySelector("[data-testid=title-card-view]") !== null;`));
+      expect(await korvi.evaluate<string>(modeLabel, `return document.querySelector(".presentation-mode-step.is-current").getAttribute("aria-label");`)).toBe("Play clip 2");
       await korvi.screenshot(modeLabel, path.join(shots, "presentation-mode-card-en.png"));
       await korvi.evaluate("launcher", `localStorage.setItem("korvi.language", "ru"); return null;`);
       await waitFor("Russian texts", () => korvi.evaluate<boolean>(modeLabel, `return document.querySelector('[aria-label="Предыдущий"]') !== null;`));
