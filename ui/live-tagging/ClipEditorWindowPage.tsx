@@ -78,6 +78,9 @@ export function ClipEditorWindowPage() {
   const [choices, setChoices] = useState<DescriptorChoices>(emptyChoices);
   const [exportDraft, setExportDraft] = useState<SingleClipExportDraft | null>(null);
   const [status, setStatus] = useState("");
+  // The name as typed while the field has the focus: a cleared name reads back from the playlist
+  // as the clip's default name, which must not refill the field under the typing.
+  const [nameDraft, setNameDraft] = useState<string | null>(null);
   const currentTime = usePlaybackStore((state) => state.currentTime);
   const duration = usePlaybackStore((state) => state.duration);
   const durationRef = useRef(duration);
@@ -92,6 +95,8 @@ export function ClipEditorWindowPage() {
       stopOpen();
     };
   }, []);
+
+  useEffect(() => setNameDraft(null), [clipId]);
 
   const position = clipId === null ? -1 : clips.findIndex((entry) => entry.clipId === clipId);
   const clip = position >= 0 ? clips[position] : null;
@@ -264,9 +269,14 @@ export function ClipEditorWindowPage() {
             <input
               id="clip-editor-name"
               className="clip-editor-input"
-              value={clip.clipName}
+              value={nameDraft ?? clip.clipName}
               spellCheck={false}
-              onChange={(event) => updateClip({ clipName: event.target.value })}
+              onFocus={() => setNameDraft(clip.clipName)}
+              onBlur={() => setNameDraft(null)}
+              onChange={(event) => {
+                setNameDraft(event.target.value);
+                updateClip({ clipName: event.target.value });
+              }}
             />
             <span className="clip-editor-label">{t("clipEditor.color")}</span>
             <div className="clip-editor-swatches">
