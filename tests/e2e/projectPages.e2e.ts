@@ -299,12 +299,17 @@ describe("project pages in the real program", () => {
       const videoLabel = await waitFor("a new video window", async () =>
         (await windowCall<string[]>(korvi, "get_all_windows", {})).find((label) => label.startsWith("video-window-") && !before.includes(label)),
       30_000);
-      expect(
-        await korvi.evaluate("main", "return JSON.parse(localStorage.getItem('korvi.playbackCommand.latest'));"),
-      ).toMatchObject({ timestampSeconds: stored, playAfterSeek: true });
+      // The session may take one more clock write between the read above and the click, so the
+      // continue seek is compared with the sought time, not with that one read.
+      const continued = await korvi.evaluate<{ timestampSeconds: number; playAfterSeek: boolean }>(
+        "main",
+        "return JSON.parse(localStorage.getItem('korvi.playbackCommand.latest'));",
+      );
+      expect(continued.playAfterSeek).toBe(true);
+      expect(Math.abs(continued.timestampSeconds - 5.5)).toBeLessThan(0.3);
       await waitFor("the video at the stored time", async () => {
         const time = await korvi.evaluate<number>(videoLabel, "const v = document.querySelector('video'); return v ? v.currentTime : -1;");
-        return time >= stored - 0.1;
+        return time >= Math.min(stored, continued.timestampSeconds) - 0.1;
       }, 30_000);
       expect(await windowCall<boolean>(korvi, "is_minimized", { label: "main" })).toBe(true);
 

@@ -37,6 +37,7 @@ import {
   openPresentationModeWindow,
   openVideoExportSettingsWindow,
   publishPresentationModeWindowStatus,
+  focusOrOpenVideoWindow,
   subscribePresentationModeWindowStatus,
 } from "../shell/windows";
 import { readPlaylist, removeRegisterFromPlaylist, reorderPlaylistClips, subscribePlaylist, updatePlaylistClip } from "./playlistStore";
@@ -54,7 +55,6 @@ import {
   BinIcon,
   ClipDragPreview,
   ClipDropPlaceholder,
-  keepFromRow,
   PresentationClipRow,
   PresentationListRow,
   PresentationTitleCardRow,
@@ -74,6 +74,7 @@ import {
 } from "./playlistWindowRules";
 import {
   addPresentationList,
+  clearPresentationTitleCard,
   deletePresentationList,
   deleteTitleCard,
   findTitleCard,
@@ -95,8 +96,10 @@ import {
 } from "./presentationsStore";
 import { listClipDurationSeconds, orderedListItems, playlistClipToRegister, presentationStructure } from "./presentationTimeline";
 import type { Presentation, PresentationClipItem, PresentationTitleCard, TitleCardPatch } from "./presentationTypes";
+import { createSequencedPlayback, showPageSequence, type SequencedPlayback } from "./sequencedPlayback";
 import { subscribeRefusedWrites } from "./storeWriteRefusals";
 import { TitleCardEditorSlot } from "./TitleCardEditorSlot";
+import { ResizableHeaderCell } from "../live-tagging/ResizableHeaderCell";
 import "./PlaylistWindowPage.css";
 
 type EditKind = "presentation" | "list" | "clip" | "titleCard" | "notes";
@@ -272,11 +275,31 @@ export function PlaylistWindowPage() {
     return [...new Set(ids.filter((id): id is string => typeof id === "string" && id !== ""))];
   }, [presentation]);
 
-  // Sequenced playback of the presentation from a list, clip or card is started here; until the
-  // sequence player is part of this window, a click only selects.
-  const startSequencedPlayback = useCallback((listId: string, itemKey: string | null = null) => {
-    void listId;
-    void itemKey;
+  // Sequenced playback of the presentation from a list, clip or card: one cursor and one timer
+  // for the window, walking the page's latest presentation.
+  const sequenceRef = useRef<SequencedPlayback | null>(null);
+  if (sequenceRef.current === null) {
+    sequenceRef.current = createSequencedPlayback({
+      latestPresentation: () => presentationRef.current,
+      reviewClip: reviewRegisterClip,
+      openVideoWindow: focusOrOpenVideoWindow,
+      publishTitleCard: publishPresentationTitleCard,
+      clearTitleCard: clearPresentationTitleCard,
+    });
+  }
+  const startSequencedPlayback = useCallback(
+    (listId: string, itemKey: string | null = null, from: Presentation | null = presentationRef.current) =>
+      sequenceRef.current?.start(listId, itemKey, from),
+    [],
+  );
+  // Closing the window ends the walk.
+  useEffect(() => {
+    const sequence = sequenceRef.current;
+    if (sequence) showPageSequence(sequence);
+    return () => {
+      sequence?.cancel();
+      if (sequence) showPageSequence(null, sequence);
+    };
   }, []);
 
   const takePresentation = useCallback((next: Presentation | null, listId: string | null = currentListIdRef.current) => {
@@ -384,7 +407,7 @@ export function PlaylistWindowPage() {
     setClips(presentationListClips(next, listId));
     setSelectedClipIds([]);
     setSelectedTitleCardId(null);
-    startSequencedPlayback(listId, null);
+    startSequencedPlayback(listId, null, next);
   };
 
   const addList = () => {
@@ -903,19 +926,16 @@ export function PlaylistWindowPage() {
                   {playlistColumns.map((column, index) => {
                     const header = column.header === "#" ? "#" : t(column.header);
                     return (
-                      <span key={column.key} className="playlist-header-cell" role="columnheader" title={header}>
-                        <span className="playlist-header-text">{header}</span>
-                        {index < playlistColumns.length - 1 && (
-                          <span
-                            className="playlist-resize-handle"
-                            role="separator"
-                            aria-orientation="vertical"
-                            aria-label={`Resize ${header} column`}
-                            onMouseDown={(event) => startResize(column.key, event)}
-                            onPointerDown={keepFromRow}
-                          />
-                        )}
-                      </span>
+                      <ResizableHeaderCell
+                        key={column.key}
+                        label={header}
+                        title={header}
+                        isLast={index === playlistColumns.length - 1}
+                        onResizeStart={(event) => startResize(column.key, event)}
+                        className="playlist-header-cell"
+                        textClassName="playlist-header-text"
+                        handleClassName="playlist-resize-handle"
+                      />
                     );
                   })}
                 </div>
