@@ -4,7 +4,7 @@
 
 #include "config/default_window_icon.h"
 #include "config/permission_list.h"
-#include "src/app_info.h"
+#include "config/product_identity.h"
 
 namespace korvi::config {
 namespace {

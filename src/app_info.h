@@ -1,11 +1,12 @@
 #pragma once
 
+#include "config/product_identity.h"
 #include "framework/json/json_value.h"
 
 namespace korvi {
 
-inline constexpr const char* kProductName = "Korvi";
-inline constexpr const char* kVersion = "0.4.2";
+using config::kProductName;
+using config::kVersion;
 
 // {"name":"Korvi","version":"0.4.2"}, keys in that order.
 framework::json::Value serialize_app_info();

@@ -12,7 +12,9 @@ namespace framework {
 std::expected<OpenedLocalFile, LocalFileRefusal> open_local_file(const LocalFileScope& scope,
                                                                  std::string_view url) {
   Result<std::string> path = path_from_local_file_url(url);
-  if (!path) return std::unexpected(LocalFileRefusal::bad_url);
+  // The system would read the path only up to a NUL: another file than the one the scope judged.
+  if (!path || path->find('\0') != std::string::npos)
+    return std::unexpected(LocalFileRefusal::bad_url);
   std::optional<std::filesystem::path> allowed = scope.resolve_allowed(*path);
   if (!allowed) return std::unexpected(LocalFileRefusal::outside_scope);
   // Opened without blocking so that a FIFO in the scope cannot hang the caller.

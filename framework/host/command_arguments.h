@@ -18,6 +18,8 @@ class CommandArguments {
 
   Result<std::string> text(std::string_view key) const;
   Result<std::optional<std::string>> optional_text(std::string_view key) const;
+  // A text that names a file: one that holds U+0000 is refused (the system would read less).
+  Result<std::optional<std::string>> optional_path(std::string_view key) const;
   Result<double> number(std::string_view key) const;
   Result<std::optional<double>> optional_number(std::string_view key) const;
   Result<bool> boolean(std::string_view key) const;

@@ -53,9 +53,11 @@ void show_message(Application& app, CommandRequest& request) {
     request.reply.reject_with(!text ? text.error() : !title ? title.error() : kind.error());
     return;
   }
-  GtkWidget* dialog = gtk_message_dialog_new(parent_of(app, request), GTK_DIALOG_DESTROY_WITH_PARENT,
-                                             message_type(*kind), GTK_BUTTONS_OK, "%s", text->c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), title->value_or(app.context().config.product_name).c_str());
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent_of(app, request), GTK_DIALOG_DESTROY_WITH_PARENT,
+                             message_type(*kind), GTK_BUTTONS_OK, "%s", text->c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog),
+                       title->value_or(app.context().config.product_name).c_str());
   auto* pending = new PendingDialog{&app, request.reply};
   g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint, gpointer data) {
                      auto* p = static_cast<PendingDialog*>(data);
@@ -114,17 +116,20 @@ void show_file_dialog(Application& app, CommandRequest& request, bool save) {
   auto title = args.optional_text("title");
   auto multiple = args.optional_boolean("multiple");
   auto directory = args.optional_boolean("directory");
-  auto default_path = args.optional_text("defaultPath");
+  auto default_path = args.optional_path("defaultPath");
   if (!title || !multiple || !directory || !default_path) {
-    request.reply.reject_with(!title ? title.error() : !multiple ? multiple.error() : !directory ? directory.error()
-                                                                                          : default_path.error());
+    request.reply.reject_with(!title       ? title.error()
+                              : !multiple  ? multiple.error()
+                              : !directory ? directory.error()
+                                           : default_path.error());
     return;
   }
-  GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
-                                     : (directory->value_or(false) ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                                                   : GTK_FILE_CHOOSER_ACTION_OPEN);
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title->value_or("").c_str(), parent_of(app, request),
-                                                             action, nullptr, nullptr);
+  GtkFileChooserAction action =
+      save ? GTK_FILE_CHOOSER_ACTION_SAVE
+           : (directory->value_or(false) ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                         : GTK_FILE_CHOOSER_ACTION_OPEN);
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      title->value_or("").c_str(), parent_of(app, request), action, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   bool many = !save && multiple->value_or(false);
   gtk_file_chooser_set_select_multiple(chooser, many);
@@ -137,7 +142,8 @@ void show_file_dialog(Application& app, CommandRequest& request, bool save) {
     } else if (save) {
       gchar* folder = g_path_get_dirname(path.c_str());
       gchar* name = g_path_get_basename(path.c_str());
-      if (g_file_test(folder, G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, folder);
+      if (g_file_test(folder, G_FILE_TEST_IS_DIR))
+        gtk_file_chooser_set_current_folder(chooser, folder);
       gtk_file_chooser_set_current_name(chooser, name);
       g_free(folder);
       g_free(name);
@@ -153,7 +159,9 @@ void show_file_dialog(Application& app, CommandRequest& request, bool save) {
 
 }  // namespace
 
-std::vector<std::string> DialogService::page_start_scripts() const { return {kPageScript}; }
+std::vector<std::string> DialogService::page_start_scripts() const {
+  return {kPageScript};
+}
 
 bool DialogService::handle(Application& app, const std::string& command, CommandRequest& request) {
   if (command == "message") {

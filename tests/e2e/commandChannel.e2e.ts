@@ -26,4 +26,22 @@ describe("command channel", () => {
       ]);
     });
   });
+
+  // A NUL in a path used to name another file than the one asked for (or loop for ever).
+  it("refuses paths that hold U+0000", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await expect(korvi.invoke("launcher", "plugin:dialog|open", { defaultPath: `${korvi.home}\u0000/x` })).rejects.toThrow(
+        /invalid args `defaultPath` for command `[^`]*`: a path must not contain the character U\+0000/,
+      );
+      await expect(
+        korvi.invoke("launcher", "export_single_clip", {
+          sourcePath: "/v.mp4",
+          outputDir: `${korvi.home}\u0000`,
+          outputName: "n",
+          clipStartSeconds: 0,
+          clipEndSeconds: 1,
+        }),
+      ).rejects.toThrow("invalid args `outputDir` for command `export_single_clip`: a path must not contain the character U+0000");
+    });
+  });
 });

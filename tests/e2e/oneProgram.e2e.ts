@@ -59,8 +59,11 @@ describe("signals and leftovers", () => {
     const home = fs.mkdtempSync(path.join(os.tmpdir(), "korvi-e2e-home-"));
     const first = await Korvi.start({ home, env: { TMPDIR: tmp } });
     try {
-      await first.evaluate("launcher", "localStorage.setItem('korvi.e2e.lastWrite', 'kept ' + Date.now()); return null;");
-      const written = await first.evaluate<string>("launcher", "return localStorage.getItem('korvi.e2e.lastWrite');");
+      // The signal follows the write at once: the web profile writes local storage behind.
+      const written = await first.inWindow<string>(
+        "launcher",
+        "const text = 'kept ' + Date.now(); localStorage.setItem('korvi.e2e.lastWrite', text); return text;",
+      );
       first.program.child.kill("SIGTERM");
       const code = await Promise.race([first.program.exited, new Promise<string>((resolve) => setTimeout(() => resolve("still running"), 15_000))]);
       expect(code).toBe(0);

@@ -394,4 +394,65 @@ describe("playlist window", () => {
       expect(await korvi.evaluate<number>(label, `return document.querySelector('[aria-label="Resize Notes column"]').parentElement.getBoundingClientRect().width;`)).toBe(140);
     });
   });
+
+  // Fault: a presentation made without a game was copied into the game picked later; the playlist
+  // window kept the shared copy and its next edit saved over what the matrix had added.
+  it("keeps one copy of a presentation without a project when a game is picked", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await korvi.launcherSettled();
+      // The game exists before the window opens: the window lists the games once, at its start.
+      await korvi.evaluate(
+        "launcher",
+        `await window.__korviAutomation.registry.projects.createProject({ name: "Game B", videoPath: arguments[0], videoFilename: "game.mp4" });
+         await window.__korviAutomation.registry.windows.openPlaylistWindow();
+         return null;`,
+        video,
+      );
+      await korvi.waitForWindow(label);
+      const presentationId = await korvi.evaluate<string>(
+        label,
+        `return window.__korviAutomation.registry.presentations.createPresentation({ name: "Library film", clips: arguments[0] }).presentationId;`,
+        [1, 2].map((index) => clip(index, video, null)),
+      );
+      await waitFor("the library presentation", async () => (await tableOrder(korvi)).length === 2);
+      const pointer = await Pointer.of(korvi, label);
+
+      // The presentation names no project, so the picker offers every game.
+      await pointer.click('[aria-label="Matrix"]');
+      await pointer.click(".playlist-project-option", 0);
+      const gameId = await waitFor("the picked game", async () =>
+        korvi.evaluate<string | null>(label, `return window.__korviAutomation.registry.liveTagging.readActiveSession()?.projectId ?? null;`),
+      );
+
+      // The matrix, with the game open, adds a list of the game's clips to it.
+      await korvi.evaluate(
+        "launcher",
+        `window.__korviAutomation.registry.presentations.addPresentationList("From the matrix", arguments[0]); return null;`,
+        [clip(7, video, gameId)],
+      );
+      await waitFor("the matrix's list in the window", async () => (await structureShown(korvi)).includes("From the matrix"));
+
+      // The window's next edit keeps it.
+      await run("xdotool", ["windowactivate", "--sync", await korvi.xWindowId(label)]);
+      await pointer.click('[aria-label="Add title card"]');
+      await waitFor("the card", async () => (await structureShown(korvi)).some((name) => name.startsWith("T:")));
+      const stored = await korvi.evaluate<{ shared: { presentationId: string; lists: { name: string }[] }[]; game: string | null; playlist: string[] }>(
+        label,
+        `const shared = JSON.parse(localStorage.getItem("korvi.presentations.snapshot")).presentations;
+         const registry = window.__korviAutomation.registry;
+         return {
+           shared,
+           game: localStorage.getItem("korvi.presentations.project." + arguments[0]),
+           playlist: registry.playlist.readPlaylist(arguments[0]).clips.map((entry) => entry.clipId),
+         };`,
+        gameId,
+      );
+      expect(stored.game).toBeNull();
+      expect(stored.shared.map((entry) => entry.presentationId)).toEqual([presentationId]);
+      expect(stored.shared[0].lists.map((list) => list.name)).toEqual(["Selected Clips", "From the matrix"]);
+      // Mirrored into the playlist of the game that is open.
+      expect(stored.playlist).toEqual(["playlist-r7"]);
+      await korvi.screenshot(label, path.join(shots, "09-library-presentation.png"));
+    });
+  });
 });

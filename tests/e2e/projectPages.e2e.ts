@@ -299,12 +299,17 @@ describe("project pages in the real program", () => {
       const videoLabel = await waitFor("a new video window", async () =>
         (await windowCall<string[]>(korvi, "get_all_windows", {})).find((label) => label.startsWith("video-window-") && !before.includes(label)),
       30_000);
-      expect(
-        await korvi.evaluate("main", "return JSON.parse(localStorage.getItem('korvi.playbackCommand.latest'));"),
-      ).toMatchObject({ timestampSeconds: stored, playAfterSeek: true });
+      // The session may take one more clock write between the read above and the click, so the
+      // continue seek is compared with the sought time, not with that one read.
+      const continued = await korvi.evaluate<{ timestampSeconds: number; playAfterSeek: boolean }>(
+        "main",
+        "return JSON.parse(localStorage.getItem('korvi.playbackCommand.latest'));",
+      );
+      expect(continued.playAfterSeek).toBe(true);
+      expect(Math.abs(continued.timestampSeconds - 5.5)).toBeLessThan(0.3);
       await waitFor("the video at the stored time", async () => {
         const time = await korvi.evaluate<number>(videoLabel, "const v = document.querySelector('video'); return v ? v.currentTime : -1;");
-        return time >= stored - 0.1;
+        return time >= Math.min(stored, continued.timestampSeconds) - 0.1;
       }, 30_000);
       expect(await windowCall<boolean>(korvi, "is_minimized", { label: "main" })).toBe(true);
 
@@ -401,6 +406,39 @@ describe("project pages in the real program", () => {
         (await textOf(korvi, "main", ".library-empty")) === "No presentations yet. Create one from Matrix or this library.",
       );
       expect(await korvi.evaluate("main", "return window.__korviAutomation.registry.presentations.readAllPresentations().presentations.length;")).toBe(0);
+    });
+  });
+
+  it("lists the five latest of seven workflows on home; a click leads main to the builder and opens its window", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await launchMain(korvi);
+      const names = await korvi.evaluate<string[]>(
+        "main",
+        `const { dashboards } = window.__korviAutomation.registry;
+         const names = [];
+         for (let i = 0; i < 7; i++) {
+           names.push((await dashboards.createBlankWorkflow()).template.name);
+           await new Promise((resolve) => setTimeout(resolve, 5));
+         }
+         window.dispatchEvent(new Event("korvi:workflows-changed"));
+         return names;`,
+      );
+      const latestFirst = [...names].reverse().slice(0, 5);
+      await waitFor("five workflows on home", async () =>
+        JSON.stringify(await korvi.evaluate<string[]>("main", "return [...document.querySelectorAll('.home-workflow-name')].map((n) => n.textContent);")) ===
+        JSON.stringify(latestFirst),
+      );
+      const id = await korvi.evaluate<string>("main", "return document.querySelectorAll('.home-workflow')[1].dataset.workflowId;");
+      await click(korvi, "main", `.home-workflow[data-workflow-id="${id}"]`);
+      await waitFor("main on the workflows page", async () =>
+        korvi.evaluate<boolean>(
+          "main",
+          "const q = new URLSearchParams(location.search); return location.pathname === '/korvi/workflows' && q.get('workflowId') === arguments[0] && /^\\d+$/.test(q.get('edit') ?? '');",
+          id,
+        ),
+      );
+      const url = await korvi.evaluate<string>(`workflow-window-${id}`, "return location.pathname + location.search;");
+      expect(url).toBe(`/workflow-builder/${id}`);
     });
   });
 });

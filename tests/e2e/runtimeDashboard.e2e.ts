@@ -2,117 +2,11 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
-import { Korvi, type ScriptArgument } from "./harness/korvi";
-import { makeClip } from "./harness/media";
+import { Korvi } from "./harness/korvi";
 import { run, waitFor } from "./harness/processes";
+import { call, feed, feedOf, feedWindowLabel, feedWindowRows, openMain, openWorkstation, playAt, pressKey, videoTime } from "./harness/workstation";
 
 const screenshots = path.resolve(__dirname, "../../build/e2e-screenshots/runtime-dashboard");
-
-function call<T = unknown>(korvi: Korvi, label: string, area: string, name: string, ...args: ScriptArgument[]): Promise<T> {
-  return korvi.evaluate<T>(
-    label,
-    `const [area, name, ...rest] = arguments;
-     const result = await window.__korviAutomation.registry[area][name](...rest);
-     return result === undefined ? null : result;`,
-    area,
-    name,
-    ...args,
-  );
-}
-
-async function openMain(korvi: Korvi, language: "en" | "ru" = "en"): Promise<void> {
-  await korvi.evaluate("launcher", `localStorage.setItem("korvi.language", arguments[0]); return null;`, language);
-  await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
-    options: { label: "main", url: "/korvi", title: "Korvi", width: 560, height: 760, x: 0, y: 160, focus: true, visible: true },
-  });
-  await korvi.waitForWindow("main");
-}
-
-interface Workstation {
-  projectId: string;
-  workflowId: string;
-  workflowLabel: string;
-  videoLabel: string;
-  clip: string;
-}
-
-// A project and a workflow in korvi.db, then the video and workflow windows as the workstation
-// opens them: Shot on K, Drive (manual) on G, Left (descriptor) on L, Jump on J.
-async function openWorkstation(korvi: Korvi): Promise<Workstation> {
-  const clip = await makeClip(path.join(korvi.home, "Videos", "game.mp4"), 60);
-  const { projectId, workflowId } = await korvi.evaluate<{ projectId: string; workflowId: string }>(
-    "main",
-    `const [clip] = arguments;
-     const { dashboards, projects, liveTagging } = window.__korviAutomation.registry;
-     const category = (name, hotkey, extra = {}) => ({ ...dashboards.makeButton("category"), name, hotkey, ...extra });
-     const bundle = await dashboards.createDashboardTemplate({
-       name: "Game", sport: "basketball", width: 900, height: 500, gridVisible: true,
-       buttons: [
-         category("Shot", "k", { x: 20, y: 20, width: 160, height: 60, showHotkey: true }),
-         category("Drive", "g", { x: 200, y: 20, width: 160, height: 60, manualMode: true, showHotkey: true }),
-         category("Jump", "j", { x: 380, y: 20, width: 160, height: 60, showHotkey: true }),
-         { ...dashboards.makeButton("descriptor"), name: "Left", hotkey: "l", x: 20, y: 120, width: 160, height: 50, showHotkey: true },
-       ],
-     });
-     const project = await projects.createProject({ name: "Final", videoPath: clip, videoFilename: "game.mp4", dashboardTemplateId: bundle.template.id });
-     liveTagging.writeProjectSession(project.id, bundle.template.id, { videoPath: clip, videoFilename: "game.mp4" });
-     liveTagging.clearRegisterFeed(project.id);
-     return { projectId: project.id, workflowId: bundle.template.id };`,
-    clip,
-  );
-  await call(korvi, "main", "windows", "openVideoWindow", { path: clip, filename: "game.mp4" }, { placement: "workstation", projectId });
-  await call(korvi, "main", "windows", "openWorkflowWindow", workflowId, { mode: "preview", projectId });
-  const workflowLabel = `workflow-window-${workflowId}`;
-  const videoLabel = await waitFor("a video window", async () => {
-    const labels = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
-    return labels.find((label) => label.startsWith("video-window-"));
-  });
-  await waitFor("the runtime dashboard", () =>
-    korvi.evaluate<boolean>(workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
-  );
-  await waitFor("the video ready", () => korvi.evaluate<boolean>(videoLabel, `const v = document.querySelector("video"); return !!v && v.readyState >= 2;`));
-  return { projectId, workflowId, workflowLabel, videoLabel, clip };
-}
-
-async function pressKey(korvi: Korvi, label: string, ...keys: string[]): Promise<void> {
-  const id = await korvi.xWindowId(label);
-  await run("xdotool", ["windowactivate", "--sync", id]);
-  for (const key of keys) await run("xdotool", ["key", "--clearmodifiers", key]);
-}
-
-interface Stored {
-  id: string;
-  categoryName: string;
-  timestampSeconds: number | null;
-  isRecording: boolean;
-  descriptorIds: string[];
-  videoPath: string | null;
-}
-
-function feed(korvi: Korvi, projectId: string, from = "main"): Promise<Stored[]> {
-  return korvi.evaluate<Stored[]>(from, `return window.__korviAutomation.registry.liveTagging.readRegisterFeed(arguments[0]).items;`, projectId);
-}
-
-async function feedOf(korvi: Korvi, projectId: string, count: number): Promise<Stored[]> {
-  return waitFor(`${count} stored registers`, async () => {
-    const items = await feed(korvi, projectId);
-    return items.length === count ? items : undefined;
-  });
-}
-
-async function playAt(korvi: Korvi, label: string, seconds: number): Promise<void> {
-  await korvi.evaluate(
-    label,
-    `const v = document.querySelector("video"); v.muted = true; v.currentTime = arguments[0];
-     await new Promise((resolve) => v.addEventListener("seeked", resolve, { once: true }));
-     await v.play(); return null;`,
-    seconds,
-  );
-}
-
-function videoTime(korvi: Korvi, label: string): Promise<number> {
-  return korvi.evaluate<number>(label, `return document.querySelector("video").currentTime;`);
-}
 
 describe("runtime dashboard in the real program", () => {
   it("tags by key in the workflow window and from the video window, a held key once, J at the press's time", async () => {
@@ -126,6 +20,7 @@ describe("runtime dashboard in the real program", () => {
       const after = await videoTime(korvi, ws.videoLabel);
       let items = await feedOf(korvi, ws.projectId, 1);
       expect(items[0]).toMatchObject({ categoryName: "Shot", videoPath: ws.clip });
+      await waitFor("the register in the feed window", async () => ((await feedWindowRows(korvi)).includes(items[0].id) ? true : undefined));
       expect(items[0].timestampSeconds!).toBeGreaterThanOrEqual(before - 0.5);
       expect(items[0].timestampSeconds!).toBeLessThanOrEqual(after + 0.5);
       await pressKey(korvi, ws.workflowLabel, "l");
@@ -133,9 +28,12 @@ describe("runtime dashboard in the real program", () => {
       fs.mkdirSync(screenshots, { recursive: true });
       await korvi.screenshot(ws.workflowLabel, path.join(screenshots, "tagging.png"));
 
-      // From the video window: forwarded to the dashboard.
+      // From the video window and from the feed window: forwarded to the dashboard.
       await pressKey(korvi, ws.videoLabel, "k");
       items = await feedOf(korvi, ws.projectId, 2);
+      await pressKey(korvi, feedWindowLabel, "k");
+      items = await feedOf(korvi, ws.projectId, 3);
+      await korvi.screenshot(feedWindowLabel, path.join(screenshots, "feed-window.png"));
 
       // A held key repeats under X11; it tags once. The page counts the repeats, so the test
       // knows they came; a later single press marks the end of what the hold produced.
@@ -146,13 +44,13 @@ describe("runtime dashboard in the real program", () => {
       await waitFor("repeats of the held key", async () => ((await korvi.evaluate<number>(ws.workflowLabel, "return window.__repeats;")) >= 5 ? true : undefined));
       await run("xdotool", ["keyup", "k"]);
       await pressKey(korvi, ws.workflowLabel, "k");
-      items = await feedOf(korvi, ws.projectId, 4);
-      expect(await feed(korvi, ws.projectId)).toHaveLength(4);
+      items = await feedOf(korvi, ws.projectId, 5);
+      expect(await feed(korvi, ws.projectId)).toHaveLength(5);
 
       // J in the video window seeks back 10 s; the tag is at the time of the press.
       const atJ = await videoTime(korvi, ws.videoLabel);
       await pressKey(korvi, ws.videoLabel, "j");
-      items = await feedOf(korvi, ws.projectId, 5);
+      items = await feedOf(korvi, ws.projectId, 6);
       expect(items[0].categoryName).toBe("Jump");
       expect(items[0].timestampSeconds!).toBeGreaterThanOrEqual(atJ - 0.5);
       expect(items[0].timestampSeconds!).toBeLessThanOrEqual(atJ + 1.5);
@@ -180,7 +78,8 @@ describe("runtime dashboard in the real program", () => {
           first.evaluate<boolean>(ws.workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
         );
         await pressKey(first, ws.workflowLabel, "k");
-        await feedOf(first, projectId, 2);
+        // Killed as soon as the feed window shows the register, with no pause to let writes settle.
+        await waitFor("the register in the feed window", async () => ((await feedWindowRows(first)).length === 2 ? true : undefined), 20_000, 0);
         first.program.child.kill("SIGKILL");
         await first.program.exited;
       } finally {
@@ -225,15 +124,30 @@ describe("runtime dashboard's hard cases in the real program", () => {
       await openMain(korvi, language);
       const ws = await openWorkstation(korvi);
       await playAt(korvi, ws.videoLabel, 10);
-      await fillStorage(korvi, "main");
-      await pressKey(korvi, ws.workflowLabel, "k");
-      await waitFor("the strip", async () => ((await stripText(korvi, ws.workflowLabel)) === text ? true : undefined));
-      expect(await feed(korvi, ws.projectId)).toHaveLength(0);
+      // Other windows remove records of their own now and then (the clock, a review), which can
+      // make room again: the storage is topped up before each press until one is refused.
+      // The snapshot is posted even when it was not stored: its size tells the press was applied.
+      await korvi.evaluate(
+        "main",
+        `window.__shownCount = 0;
+         window.__korviAutomation.registry.liveTagging.subscribeRegisterFeedSnapshot((snapshot) => { window.__shownCount = snapshot.items.length; }, arguments[0]);
+         return null;`,
+        ws.projectId,
+      );
+      let pressed = 0;
+      while ((await stripText(korvi, ws.workflowLabel)) !== text) {
+        if (pressed === 5) throw new Error("no press was refused by the full storage");
+        await fillStorage(korvi, "main");
+        await pressKey(korvi, ws.workflowLabel, "k");
+        pressed += 1;
+        await waitFor("the press applied", async () => ((await korvi.evaluate<number>("main", "return window.__shownCount;")) === pressed ? true : undefined));
+      }
+      expect((await feed(korvi, ws.projectId)).length).toBeLessThan(pressed);
       fs.mkdirSync(screenshots, { recursive: true });
       await korvi.screenshot(ws.workflowLabel, path.join(screenshots, `storage-full-${language}.png`));
       await freeStorage(korvi, "main");
       await pressKey(korvi, ws.workflowLabel, "k");
-      await feedOf(korvi, ws.projectId, 2);
+      await feedOf(korvi, ws.projectId, pressed + 1);
       await waitFor("the strip gone", async () => ((await stripText(korvi, ws.workflowLabel)) === null ? true : undefined));
     });
   });

@@ -96,9 +96,9 @@ describe("page shell in the real program", () => {
       ).toEqual(["light", "1"]);
 
       await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
-        options: { label: "playlist-window", url: "/playlist", width: 640, height: 400, visible: true },
+        options: { label: "playlist-window", url: "/no-such-page", width: 640, height: 400, visible: true },
       });
-      // No page is in the table for this window yet: the router's error screen shows, in the light theme.
+      // No page is in the table for this path: the router's error screen shows, in the light theme.
       const later = await korvi.evaluate<{ theme: string | null; text: string }>(
         "playlist-window",
         `return { theme: document.documentElement.getAttribute("data-theme"), text: document.body.textContent };`,

@@ -194,6 +194,7 @@ describe("the video window", () => {
         return facts.paused && facts.review === null && Math.abs(facts.currentTime - 12) < 0.3;
       }, 25_000);
       // Reviewing again in the same video focuses that window rather than opening another.
+
       await call(korvi, "main", "liveTagging", "reviewRegisterClip", register);
       await waitFor("the second review", async () => (await videoFacts(korvi, label)).review !== null, 10_000);
       const windows = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
@@ -271,6 +272,21 @@ describe("the video window", () => {
       await korvi.evaluate("main", `localStorage.setItem("korvi.language", "ru"); return null;`);
       await waitFor("the overlay in Russian", async () => (await videoFacts(korvi, label)).overlay?.includes("Воспроизведение недоступно"));
       await korvi.screenshot(label, path.join(screenshots, "unreadable-ru.png"));
+
+      // A register without any video: the fixed alert, and no review.
+      const windowsBefore = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
+      const titledKorvi = async () => (await run("xdotool", ["search", "--onlyvisible", "--name", "^Korvi$"]).catch(() => "")).split("\n").filter(Boolean);
+      const korviBefore = await titledKorvi();
+      await call(korvi, "main", "liveTagging", "reviewRegisterClip", {
+        id: "reg-2", sequence: 1, categoryId: null, categoryName: "Steal", categoryColor: null, descriptorIds: [], descriptorNames: [],
+        notes: "", timestampSeconds: 30, preClickTime: 3, postClickTime: 3, createdAt: new Date().toISOString(),
+        updatedAt: new Date().toISOString(), projectId: null, workflowId: null, videoPath: null, source: "runtime", isRecording: false,
+      });
+      const dialog = await waitFor("the missing-video alert", async () => (await titledKorvi()).find((id) => !korviBefore.includes(id)));
+      await run("xdotool", ["windowactivate", "--sync", dialog]);
+      await run("xdotool", ["key", "Return"]);
+      expect(await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {})).toEqual(windowsBefore);
+      expect(await korvi.evaluate(label, `return JSON.parse(localStorage.getItem("korvi.clipReview.state") || "null");`)).toBeNull();
 
       for (const language of ["en", "ru"]) {
         await korvi.evaluate("main", `localStorage.setItem("korvi.language", arguments[0]); return null;`, language);

@@ -36,11 +36,13 @@ async function outerRect(korvi: Korvi, from: string, label: string): Promise<Rec
 }
 
 // The launcher page creates `main` in the program; here the test does, from the launcher.
+// Main shows the support page: the home page would drop the made-up project "p1" of these
+// tests from the tagging records, since no such project is in the database.
 async function openMain(korvi: Korvi): Promise<void> {
   await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
     options: {
       label: "main",
-      url: "/korvi",
+      url: "/korvi/support",
       title: "Korvi",
       width: 560,
       height: 760,
@@ -173,6 +175,15 @@ describe("video windows and the end of the workstation", () => {
   it("keeps the workstation when another page replaces the video window", async () => {
     await Korvi.with({}, async (korvi) => {
       await openMain(korvi);
+      // The playlist window lists the projects and drops tagging records of unknown ones: "p1"
+      // must exist for the records to stay.
+      await korvi.invoke("main", "run_korvi_database_migrations");
+      await korvi.invoke("main", "plugin:sql|load", { db: "sqlite:korvi.db" });
+      await korvi.invoke("main", "plugin:sql|execute", {
+        db: "sqlite:korvi.db",
+        query: "INSERT INTO projects (id, name, video_path, video_filename, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)",
+        values: ["p1", "Finals", "/videos/game.mp4", "game.mp4", "2026-01-01T10:00:00.000Z"],
+      });
       await writeTaggingRecords(korvi, "main");
       await callWindows(korvi, "main", "openVideoWindow", video("game.mp4"), { placement: "workstation", projectId: "p1" });
       await callWindows(korvi, "main", "openRegisterFeedWindow", { placement: "workstation", projectId: "p1" });

@@ -61,6 +61,8 @@ TEST(OpenLocalFile, RefusesBeforeItLooksAndAnswersOnlyRegularFiles) {
       {url_of(home / "link.mp4"), LocalFileRefusal::outside_scope, 403},
       {url_of(home / "../outside/secret.mp4"), LocalFileRefusal::outside_scope, 403},
       {"asset://elsewhere/x", LocalFileRefusal::bad_url, 400},
+      // A NUL would cut the path the system opens short of the path the scope judged.
+      {url_of(home / "clip one.mp4") + "%00.txt", LocalFileRefusal::bad_url, 400},
   };
   for (const Case& c : cases) {
     auto refused = framework::open_local_file(scope, c.url);

@@ -35,6 +35,14 @@ TEST(SqlConnectionString, TakesThePathVerbatimAndResolvesRelativeOnesInTheConfig
   }
 }
 
+// A NUL in the name used to open the database named by the text before it.
+TEST(SqlConnectionString, RefusesANul) {
+  const std::string db("sqlite:korvi.db\0other.db", 25);
+  auto path = sql::connection_string_path(db);
+  ASSERT_FALSE(path);
+  EXPECT_EQ(path.error(), "invalid connection url: " + db);
+}
+
 TEST(SqlParameterBinding, NumberedAndPositionalParametersPickTheirValue) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@ import { seekVideo } from "../live-tagging/playbackSync";
 import {
   closeAllVideoWindows,
   closeMatrixWindow,
+  forgetReplacedWorkflowWindow,
   closePlaylistWindow,
   closeRegisterFeedWindow,
   closeWorkflowWindow,
@@ -14,6 +15,8 @@ import type { ProjectVideo } from "./projectVideo";
 
 // One after another: a window of the earlier workstation must be gone before its successor opens.
 export async function closeWorkstationWindows(workflowId: string): Promise<void> {
+  // The earlier workstation's hidden workflow window is not brought back by its matrix's end.
+  forgetReplacedWorkflowWindow();
   await closeWorkflowWindow(workflowId);
   await closeAllVideoWindows();
   await closeRegisterFeedWindow();

@@ -91,18 +91,21 @@ function FileNameField({ value, onChange, onConfirm, onCancel }: { value: string
 
 export interface SingleClipExportDialogProps {
   form: SingleClipExportForm;
+  // The eyebrow and the close button's name; the playlist window's by default.
+  label?: string;
+  closeLabel?: string;
   onFileNameChange: (fileName: string) => void;
   onCancel: () => void;
   onConfirm: () => void;
 }
 
-export function SingleClipExportDialog({ form, onFileNameChange, onCancel, onConfirm }: SingleClipExportDialogProps) {
+export function SingleClipExportDialog({ form, label, closeLabel, onFileNameChange, onCancel, onConfirm }: SingleClipExportDialogProps) {
   const { t } = useI18n();
   return (
     <ExportDialogFrame
-      label={t("presentation.exportSelectedClip")}
+      label={label ?? t("presentation.exportSelectedClip")}
       title={form.clip.clipName || t("common.clip")}
-      closeLabel={t("presentation.cancelClipExport")}
+      closeLabel={closeLabel ?? t("presentation.cancelClipExport")}
       error={form.error}
       onCancel={onCancel}
       onConfirm={onConfirm}

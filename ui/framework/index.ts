@@ -14,6 +14,7 @@ export {
   type PhysicalPosition,
   type PhysicalSize,
   type SizeConstraints,
+  WINDOW_DESTROYED_EVENT,
   type WindowDestroyedEvent,
   type WindowOptions,
 } from "./window";

@@ -89,6 +89,13 @@ describe("the running dashboard's writes", () => {
     expect(storedIds()).toHaveLength(3);
   });
 
+  it("a storage already full when the dashboard opens shows at once", () => {
+    refusal = refuseStorageWrites((key) => key === projectFeedKey("p1"));
+    const controller = new RuntimeDashboardController({ template, buttons, projectId: "p1" });
+    controller.open();
+    expect(controller.getView().feedSaved).toBe(false);
+  });
+
   it("the close retries a refused write", () => {
     const controller = new RuntimeDashboardController({ template, buttons, projectId: "p1" });
     controller.open();

@@ -97,7 +97,7 @@ export function RuntimeDashboard({ template, buttons, projectId = null }: Runtim
                 key={button.id}
                 type="button"
                 className={classes.join(" ")}
-                style={runtimeButtonStyle(button, { inactive, disabled, descriptorWithoutCategory, flashed })}
+                style={runtimeButtonStyle(button, { inactive, descriptorWithoutCategory, flashed })}
                 disabled={disabled}
                 data-button-id={button.id}
                 data-active={state.activeCategoryId === button.id || state.selectedDescriptorIds.includes(button.id) ? "true" : undefined}

@@ -8,6 +8,8 @@ import {
   installPlaybackHotkeys,
   isReservedPlaybackKey,
   latestSeekCommandKey,
+  matrixAnswersNavigation,
+  reviewStarterAfter,
   playbackClockKey,
   readClipReviewState,
   readLatestSeekCommand,
@@ -139,6 +141,40 @@ describe("clip review", () => {
   ])("reads %s as idle without item", (_, stored) => {
     if (stored !== null) localStorage.setItem(clipReviewStateKey, stored);
     expect(readClipReviewState()).toMatchObject({ item: null, status: "idle" });
+  });
+});
+
+// Two windows answered one navigation: the matrix and the register feed both started a review,
+// and the video played whichever came last, often outside the matrix cell.
+describe("who answers a navigation", () => {
+  const start = (senderLabel: string | null): ClipReviewMessage => ({ type: "clip-review:start", item, requestedAt: "", senderLabel });
+  const stop = (senderLabel: string | null): ClipReviewMessage => ({ type: "clip-review:stop", itemId: null, requestedAt: "", senderLabel });
+  const navigate: ClipReviewMessage = { type: "clip-review:navigate", direction: "next", requestedAt: "" };
+
+  it.each<[string, ClipReviewMessage[], string | null]>([
+    ["a start names its window", [start("matrix-window")], "matrix-window"],
+    ["a later start of another window takes over", [start("matrix-window"), start("register-feed-window")], "register-feed-window"],
+    ["a stop and a navigation keep the starter", [start("matrix-window"), stop("video-window-s1"), navigate], "matrix-window"],
+    ["a video window resuming the review keeps the starter", [start("matrix-window"), start("video-window-s1")], "matrix-window"],
+    ["a start outside the program names nobody", [start("matrix-window"), start(null)], null],
+  ])("%s", (_name, messages, expected) => {
+    expect(messages.reduce<string | null>(reviewStarterAfter, null)).toBe(expected);
+  });
+
+  it.each<[string | null, boolean, boolean]>([
+    ["matrix-window", true, true],
+    // A review started by a matrix window since closed falls to the register feed.
+    ["matrix-window", false, false],
+    ["register-feed-window", true, false],
+    [null, true, false],
+  ])("starter %s with the matrix open %s: the matrix answers %s", (starter, open, expected) => {
+    expect(matrixAnswersNavigation(starter, open)).toBe(expected);
+  });
+
+  it("the stored state keeps the starter through a stop", () => {
+    localStorage.setItem(clipReviewStateKey, JSON.stringify({ item, status: "reviewing", senderLabel: "matrix-window" }));
+    stopClipReview("r1");
+    expect(readClipReviewState()).toMatchObject({ status: "idle", senderLabel: "matrix-window" });
   });
 });
 

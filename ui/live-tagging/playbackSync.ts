@@ -2,7 +2,9 @@
 // ties them together through local storage and three kinds of broadcast traffic: the playback
 // clock, playback commands (with the latest seek kept for a player that loads late) and clip
 // review.
+import { getCurrentWindow } from "../framework";
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
+import { isVideoWindowLabel, matrixWindowLabel } from "../shell/windows/labels";
 import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "../shell/windows/localRecords";
 import { focusOrOpenVideoWindow } from "../shell/windows/videoWindows";
 import {
@@ -51,13 +53,15 @@ export interface ClipReviewState {
   item: ClipReviewItem | null;
   status: ClipReviewStatus;
   updatedAt: string;
+  // The window that started the review (null outside the program); a stop keeps it.
+  senderLabel: string | null;
 }
 
 export type ClipReviewDirection = "previous" | "replay" | "next";
 
 export type ClipReviewMessage =
-  | { type: "clip-review:start"; item: ClipReviewItem; requestedAt: string }
-  | { type: "clip-review:stop"; itemId: string | null; requestedAt: string }
+  | { type: "clip-review:start"; item: ClipReviewItem; requestedAt: string; senderLabel: string | null }
+  | { type: "clip-review:stop"; itemId: string | null; requestedAt: string; senderLabel: string | null }
   | { type: "clip-review:navigate"; direction: ClipReviewDirection; requestedAt: string };
 
 // What the clock needs of a player: its times as finite numbers, 0 when unknown.
@@ -169,11 +173,22 @@ export function normalizeClipReviewItem(item: ClipReviewItem): ClipReviewItem {
   };
 }
 
+// The label of this page's window; starts and stops carry it so that the windows listing clips
+// can tell whose list is being reviewed.
+export function currentWindowLabel(): string | null {
+  try {
+    return getCurrentWindow()?.label ?? null;
+  } catch {
+    return null;
+  }
+}
+
 // Publishes an item that is already normalised.
 export function publishClipReview(item: ClipReviewItem): void {
-  const state: ClipReviewState = { item, status: "reviewing", updatedAt: nowIso() };
+  const senderLabel = currentWindowLabel();
+  const state: ClipReviewState = { item, status: "reviewing", updatedAt: nowIso(), senderLabel };
   writeJson(clipReviewStateKey, state);
-  postOnChannel(clipReviewChannel, { type: "clip-review:start", item, requestedAt: nowIso() });
+  postOnChannel(clipReviewChannel, { type: "clip-review:start", item, requestedAt: nowIso(), senderLabel });
 }
 
 export function startClipReview(item: ClipReviewItem): void {
@@ -222,9 +237,10 @@ export async function reviewRegisterClip(register: RegisterItem): Promise<void> 
 }
 
 export function stopClipReview(itemId: string | null = null): void {
-  const state: ClipReviewState = { item: readClipReviewState().item, status: "idle", updatedAt: nowIso() };
+  const previous = readClipReviewState();
+  const state: ClipReviewState = { item: previous.item, status: "idle", updatedAt: nowIso(), senderLabel: previous.senderLabel };
   writeJson(clipReviewStateKey, state);
-  postOnChannel(clipReviewChannel, { type: "clip-review:stop", itemId, requestedAt: nowIso() });
+  postOnChannel(clipReviewChannel, { type: "clip-review:stop", itemId, requestedAt: nowIso(), senderLabel: currentWindowLabel() });
 }
 
 export function navigateClipReview(direction: ClipReviewDirection): void {
@@ -233,12 +249,32 @@ export function navigateClipReview(direction: ClipReviewDirection): void {
 
 export function readClipReviewState(): ClipReviewState {
   const stored = readJson(clipReviewStateKey);
-  if (!isPlainObject(stored)) return { item: null, status: "idle", updatedAt: nowIso() };
+  if (!isPlainObject(stored)) return { item: null, status: "idle", updatedAt: nowIso(), senderLabel: null };
   return {
     item: isPlainObject(stored.item) ? (stored.item as unknown as ClipReviewItem) : null,
     status: stored.status === "reviewing" ? "reviewing" : "idle",
     updatedAt: typeof stored.updatedAt === "string" ? stored.updatedAt : nowIso(),
+    senderLabel: typeof stored.senderLabel === "string" ? stored.senderLabel : null,
   };
+}
+
+// ---- Who answers a navigation ----
+// A navigation (A, S, D) means the next clip of the list being reviewed. The matrix and the
+// register feed both list registers; only one of them may answer, or the video plays whichever
+// review came last. The list being reviewed is that of the window that started the review under
+// way; a video window continuing a review it plays (pause and resume) does not take it over.
+
+export function reviewStarterAfter(previous: string | null, message: ClipReviewMessage): string | null {
+  if (message.type !== "clip-review:start") return previous;
+  const sender = typeof message.senderLabel === "string" ? message.senderLabel : null;
+  if (sender !== null && isVideoWindowLabel(sender)) return previous;
+  return sender;
+}
+
+// The matrix answers while the review under way is its own and it is still open; the register
+// feed answers every other navigation (a review the closed matrix started falls to it).
+export function matrixAnswersNavigation(starterLabel: string | null, matrixWindowOpen: boolean): boolean {
+  return starterLabel === matrixWindowLabel && matrixWindowOpen;
 }
 
 export function subscribeClipReview(handler: (message: ClipReviewMessage) => void): () => void {

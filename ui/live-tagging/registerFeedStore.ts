@@ -1,7 +1,7 @@
 // The register feed: every tag of a project, kept in local storage that all windows share and
 // announced on one broadcast channel. Nothing here touches the database.
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
-import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "../shell/windows/localRecords";
+import { isPlainObject, nowIso, readJson, removeKey, writeJson, writeText } from "../shell/windows/localRecords";
 import type { PlaylistClip } from "../presentations/playlistTypes";
 
 export const defaultPreRoll = 5;
@@ -260,7 +260,9 @@ export interface RegisterDefaults {
   videoPath: string | null;
 }
 
-export function normalizeRegisterItem(value: Record<string, unknown>, defaults: RegisterDefaults): RegisterItem {
+const noDefaults: RegisterDefaults = { projectId: null, workflowId: null, videoPath: null };
+
+export function normalizeRegisterItem(value: Record<string, unknown>, defaults: RegisterDefaults = noDefaults): RegisterItem {
   const missing = (key: string) => value[key] === undefined || value[key] === null;
   const createdAt = missing("createdAt") ? nowIso() : String(value.createdAt);
   const stringList = (list: unknown) => (Array.isArray(list) ? list.filter((entry): entry is string => typeof entry === "string") : []);
@@ -368,8 +370,15 @@ export function writeRegisterFeed(
   };
   // The project's own record first: when the quota is nearly spent, the copy must not take the
   // room the project's tags need.
-  const projectStored = project ? writeJson(projectFeedKey(project), snapshot) : null;
-  const sharedStored = writeJson(sharedFeedKey, snapshot);
+  // One serialisation for both keys: the feed's text is the bulk of a tag's cost.
+  let text: string | null = null;
+  try {
+    text = JSON.stringify(snapshot);
+  } catch {
+    // A register that cannot be serialised is not stored; the windows still hear of the change.
+  }
+  const projectStored = project ? text !== null && writeText(projectFeedKey(project), text) : null;
+  const sharedStored = text !== null && writeText(sharedFeedKey, text);
   postSnapshot(snapshot, project);
   return projectStored ?? sharedStored;
 }

@@ -23,7 +23,6 @@ function cornerRadius(button: Pick<DashboardButton, "borderRadius" | "shape">): 
 
 export interface RuntimeButtonFlags {
   inactive: boolean;
-  disabled: boolean;
   descriptorWithoutCategory: boolean;
   flashed: boolean;
 }

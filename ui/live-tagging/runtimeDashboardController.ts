@@ -87,6 +87,7 @@ export class RuntimeDashboardController {
       subscribeRegisterFeedUpdateNotes((update) => onItem({ type: "register-feed:update-notes", ...update })),
       subscribeRuntimeShortcut((message) => this.apply(runtimeForwardedKey(this.state, message.candidates, message.clockSeconds, this.context()))),
     ];
+    this.notify();
   }
 
   // Closing: a recording never finished leaves the feed; the list is written once more, so the

@@ -1,7 +1,17 @@
 import { describe, expect, it } from "vitest";
 import { registerClipRange } from "../live-tagging/registerFeedStore";
 import type { PlaylistClip } from "./playlistTypes";
-import { listClipDurationSeconds, orderedListItems, playlistClipToRegister, presentationStructure } from "./presentationTimeline";
+import {
+  buildPlaybackTimeline,
+  listClipDurationSeconds,
+  locateTimelinePosition,
+  orderedListItems,
+  playlistClipToRegister,
+  presentationStructure,
+  timelineDurationSeconds,
+  timelineOffsetSeconds,
+} from "./presentationTimeline";
+import { fixtureCard, fixtureClip, fixtureList, fixturePresentation } from "./testing/playbackFixtures";
 import type { PresentationList, PresentationTitleCard } from "./presentationTypes";
 
 function card(id: string, listId: string, orderIndex: number, structureOrderIndex: number): PresentationTitleCard {
@@ -84,5 +94,95 @@ describe("a clip as a register", () => {
     const register = playlistClipToRegister(playlistClip);
     expect(register).toMatchObject({ id: "r1", sequence: 4, preClickTime: 3, postClickTime: 6, source: "runtime", createdAt: playlistClip.addedAt });
     expect(registerClipRange(register)).toMatchObject({ clipStartSeconds: 27, clipEndSeconds: 36 });
+  });
+});
+
+describe("the playback timeline", () => {
+  const clips = [fixtureClip("a", 4), fixtureClip("b", 6), fixtureClip("hidden", 5, { isVisible: false }), fixtureClip("c", 2)];
+
+  it.each([
+    {
+      name: "a card stored in B but placed first plays before every list, never inside B",
+      lists: [fixtureList("A", 1, ["a"]), fixtureList("B", 2, [fixtureCard("T", "B", 0), "b"])],
+      steps: ["T", "A:clip:a", "B:clip:b"],
+    },
+    {
+      name: "a tie puts the list before the card",
+      lists: [fixtureList("A", 1, ["a", fixtureCard("T", "A", 1)]), fixtureList("B", 2, ["b"])],
+      steps: ["A:clip:a", "T", "B:clip:b"],
+    },
+    {
+      name: "hidden clips and clips without a record do not play",
+      lists: [fixtureList("A", 1, ["a", "hidden", "gone", "c"])],
+      steps: ["A:clip:a", "A:clip:c"],
+    },
+    {
+      name: "a list without items plays its clip ids",
+      lists: [{ ...fixtureList("A", 1, []), clipIds: ["c", "a"] }],
+      steps: ["A:clip:c", "A:clip:a"],
+    },
+    {
+      name: "only hidden clips leave the cards alone",
+      lists: [fixtureList("A", 1, ["hidden", fixtureCard("T", "A", 5)])],
+      steps: ["T"],
+    },
+  ])("$name", ({ lists, steps }) => {
+    expect(buildPlaybackTimeline(fixturePresentation(lists, clips)).map((step) => step.id)).toEqual(steps);
+  });
+
+  it("gives the steps their durations and records; no presentation gives no steps", () => {
+    const timeline = buildPlaybackTimeline(
+      fixturePresentation([fixtureList("A", 1, ["a", fixtureCard("T", "A", 2, 2500)])], clips),
+    );
+    expect(timeline[0]).toMatchObject({ type: "clip", listId: "A", clipId: "a", durationSeconds: 4, clip: clips[0] });
+    expect(timeline[1]).toMatchObject({ type: "title_card", listId: "A", durationSeconds: 2.5 });
+    expect(buildPlaybackTimeline(null)).toEqual([]);
+    // Hidden clips still count in the list's duration, though they never play.
+    expect(listClipDurationSeconds(fixtureList("A", 1, ["a", "hidden"]), new Map(clips.map((clip) => [clip.clipId, clip])))).toBe(9);
+  });
+
+  // a 4 s, card 3 s, a zero-length clip, b 6 s: 13 s in all.
+  const timeline = buildPlaybackTimeline(
+    fixturePresentation(
+      [fixtureList("A", 1, ["a", fixtureCard("T", "A", 2, 3000)]), fixtureList("B", 3, ["zero", "b"])],
+      [fixtureClip("a", 4, { clipStartSeconds: 100 }), fixtureClip("zero", 0), fixtureClip("b", 6, { clipStartSeconds: 50 })],
+    ),
+  );
+
+  it.each([
+    [-1, 0],
+    [0, 0],
+    [1, 4],
+    [2, 7],
+    [3, 7],
+    [4, 13],
+    [99, 13],
+  ])("offset of step %i is %i s", (index, offset) => {
+    expect(timelineOffsetSeconds(timeline, index)).toBe(offset);
+  });
+
+  it.each([
+    { seconds: -5, id: "A:clip:a", index: 0, source: 100 },
+    { seconds: 0, id: "A:clip:a", index: 0, source: 100 },
+    { seconds: 3.5, id: "A:clip:a", index: 0, source: 103.5 },
+    { seconds: 4, id: "T", index: 1, source: null },
+    { seconds: 6.9, id: "T", index: 1, source: null },
+    // The zero-length clip is never chosen: its boundary belongs to the later step.
+    { seconds: 7, id: "B:clip:b", index: 3, source: 50 },
+    { seconds: 10, id: "B:clip:b", index: 3, source: 53 },
+    { seconds: 13, id: "B:clip:b", index: 3, source: 56 },
+    { seconds: 500, id: "B:clip:b", index: 3, source: 56 },
+  ])("position $seconds s lies in $id at $source", ({ seconds, id, index, source }) => {
+    expect(timelineDurationSeconds(timeline)).toBe(13);
+    const position = locateTimelinePosition(timeline, seconds);
+    expect(position?.item.id).toBe(id);
+    expect(position?.itemIndex).toBe(index);
+    expect(position?.sourceSeconds).toBe(source);
+  });
+
+  it("finds nothing in an empty timeline, and a zero-length last step all the same", () => {
+    expect(locateTimelinePosition([], 3)).toBeNull();
+    const onlyZero = buildPlaybackTimeline(fixturePresentation([fixtureList("A", 1, ["z"])], [fixtureClip("z", 0)]));
+    expect(locateTimelinePosition(onlyZero, 2)?.item.id).toBe("A:clip:z");
   });
 });

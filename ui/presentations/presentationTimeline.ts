@@ -2,11 +2,23 @@
 // the playlist window build on.
 import type { RegisterItem } from "../live-tagging/registerFeedStore";
 import type { PlaylistClip } from "./playlistTypes";
-import type { PresentationItem, PresentationList, PresentationTitleCard } from "./presentationTypes";
+import type { Presentation, PresentationItem, PresentationList, PresentationTitleCard } from "./presentationTypes";
 
 export type PresentationStructureEntry =
   | { type: "list"; id: string; list: PresentationList; orderIndex: number }
   | { type: "title_card"; id: string; titleCard: PresentationTitleCard; orderIndex: number };
+
+// One step of playback: a visible clip of a list, or a title card at its place in the structure.
+export type PlaybackTimelineItem =
+  | { type: "clip"; id: string; listId: string; clipId: string; durationSeconds: number; clip: PlaylistClip }
+  | { type: "title_card"; id: string; listId: string; durationSeconds: number; titleCard: PresentationTitleCard };
+
+export interface TimelinePosition {
+  item: PlaybackTimelineItem;
+  itemIndex: number;
+  // The position in the clip's video; none on a title card.
+  sourceSeconds: number | null;
+}
 
 // A list without items stands for its clipIds, one clip item each.
 export function orderedListItems(list: PresentationList | null | undefined): PresentationItem[] {
@@ -73,4 +85,78 @@ export function playlistClipToRegister(clip: PlaylistClip): RegisterItem {
     source: "runtime",
     isRecording: false,
   };
+}
+
+// A clip step is keyed by its clip, a card by its id; the same clip in two lists shares one key.
+export function timelineItemKey(item: PlaybackTimelineItem): string {
+  return item.type === "clip" ? item.clipId : item.id;
+}
+
+function stepSeconds(item: PlaybackTimelineItem): number {
+  return Math.max(0, Number.isFinite(item.durationSeconds) ? item.durationSeconds : 0);
+}
+
+// A card inside a list's items plays only at its own place in the structure; hidden clips and
+// clips without a record in the pool do not play.
+export function buildPlaybackTimeline(presentation: Presentation | null | undefined): PlaybackTimelineItem[] {
+  if (!presentation) return [];
+  const clipMap = new Map(presentation.clips.map((clip) => [clip.clipId, clip]));
+  const steps: PlaybackTimelineItem[] = [];
+  for (const entry of presentationStructure(presentation.lists)) {
+    if (entry.type === "title_card") {
+      const card = entry.titleCard;
+      steps.push({
+        type: "title_card",
+        id: card.id,
+        listId: card.listId,
+        durationSeconds: Math.max(0, card.durationMs / 1000),
+        titleCard: card,
+      });
+      continue;
+    }
+    for (const item of orderedListItems(entry.list)) {
+      if (item.type !== "clip") continue;
+      const clip = clipMap.get(item.clipId);
+      if (!clip || clip.isVisible !== true) continue;
+      steps.push({
+        type: "clip",
+        id: item.id,
+        listId: entry.list.listId,
+        clipId: item.clipId,
+        durationSeconds: Math.max(0, clip.durationSeconds),
+        clip,
+      });
+    }
+  }
+  return steps;
+}
+
+export function timelineDurationSeconds(timeline: readonly PlaybackTimelineItem[]): number {
+  return timeline.reduce((total, item) => total + stepSeconds(item), 0);
+}
+
+export function timelineOffsetSeconds(timeline: readonly PlaybackTimelineItem[], index: number): number {
+  if (!(index > 0)) return 0;
+  return timelineDurationSeconds(timeline.slice(0, index));
+}
+
+// A boundary belongs to the later step; zero-length steps are never chosen unless last, and
+// positions at or past the total fall into the last step.
+export function locateTimelinePosition(timeline: readonly PlaybackTimelineItem[], seconds: number): TimelinePosition | null {
+  if (timeline.length === 0) return null;
+  const total = timelineDurationSeconds(timeline);
+  const wanted = Number.isFinite(seconds) ? seconds : 0;
+  const s = Math.min(total, Math.max(0, wanted));
+  let start = 0;
+  for (let index = 0; index < timeline.length; index += 1) {
+    const item = timeline[index];
+    const d = stepSeconds(item);
+    const end = start + d;
+    if (s < end || index === timeline.length - 1) {
+      const sourceSeconds = item.type === "clip" ? item.clip.clipStartSeconds + Math.min(d, Math.max(0, s - start)) : null;
+      return { item, itemIndex: index, sourceSeconds };
+    }
+    start = end;
+  }
+  return null;
 }

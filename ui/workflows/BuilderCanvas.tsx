@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type CSSProperties, type KeyboardEvent, type PointerEvent, type MouseEvent } from "react";
+import { memo, useEffect, useRef, useState, type CSSProperties, type KeyboardEvent, type PointerEvent, type MouseEvent } from "react";
 import { useI18n } from "../i18n";
 import { isButtonLocked, isSectionLocked } from "./builderStore";
 import {
@@ -46,6 +46,8 @@ export interface BuilderCanvasProps {
   onToggleButtonLock: (id: string) => void;
   onToggleSectionLock: (id: string) => void;
   onCreateButton: (type: DashboardButtonType, x: number, y: number, sectionId: string | null) => DashboardButton | null;
+  // A move or resize began (true) or ended (false).
+  onGestureChange?: (active: boolean) => void;
 }
 
 interface MoveGesture {
@@ -116,6 +118,7 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
 
   const endGesture = () => {
     const move = moveRef.current;
+    if (move || resizeRef.current) props.onGestureChange?.(false);
     if (move?.moved) {
       if (move.kind === "button") props.onBringButtonToFront(move.id);
       else props.onBringSectionToFront(move.id);
@@ -167,6 +170,7 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
   const startMove = (event: PointerEvent, kind: Kind, item: { id: string; x: number; y: number }) => {
     const point = pointOf(event);
     moveRef.current = { kind, id: item.id, grabX: point.x - item.x, grabY: point.y - item.y, moved: false };
+    props.onGestureChange?.(true);
     setDragged(itemKey(kind, item.id));
     capture(event);
   };
@@ -176,6 +180,7 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
     if (event.button !== 0) return;
     const point = pointOf(event);
     resizeRef.current = { kind, id: item.id, startX: point.x, startY: point.y, startWidth: item.width, startHeight: item.height };
+    props.onGestureChange?.(true);
     capture(event);
     if (kind === "button") props.onSelectButton(item.id);
     else props.onSelectSection(item.id);
@@ -196,6 +201,18 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
     setPressedButton(button.id);
     startMove(event, "button", button);
   };
+
+  // One object for every face, whose methods reach the latest handlers: a move re-draws only the
+  // button that moved, not all of them.
+  const latest = useRef({ onButtonPointerDown, startResize, props, setRenamingButton });
+  latest.current = { onButtonPointerDown, startResize, props, setRenamingButton };
+  const [faceEvents] = useState<ButtonFaceEvents>(() => ({
+    pointerDown: (event, button) => latest.current.onButtonPointerDown(event, button),
+    startResize: (event, button) => latest.current.startResize(event, "button", button),
+    startRename: (id) => latest.current.setRenamingButton(id),
+    rename: (id, name) => latest.current.props.onRenameButton(id, name),
+    endRename: () => latest.current.setRenamingButton(null),
+  }));
 
   const createButton = (type: DashboardButtonType) => {
     if (popup?.type !== "create") return;
@@ -294,62 +311,17 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
         {drawnButtons.map((button) => {
           const selected = button.id === selectedButtonId;
           const key = itemKey("button", button.id);
-          const image = resolveButtonImageSource(button.imagePath);
-          const category = button.type === "category";
-          const classes = ["builder-button", category ? "builder-button-category" : "builder-button-descriptor"];
-          if (selected) classes.push("builder-button-selected");
-          if (button.isInactive) classes.push("builder-button-inactive");
           return (
-            <div
+            <ButtonFace
               key={button.id}
-              className={classes.join(" ")}
-              data-button-id={button.id}
-              role="button"
-              aria-label={button.name}
-              style={{
-                left: button.x,
-                top: button.y,
-                width: button.width,
-                height: button.height,
-                borderRadius: button.borderRadius,
-                background: button.color,
-                color: button.textColor,
-                fontFamily: button.fontFamily,
-                fontSize: button.fontSize,
-                fontStyle: button.fontStyle,
-                fontWeight: button.fontWeight === "semibold" ? 600 : button.fontWeight,
-                opacity: buttonOpacity(button),
-                justifyContent: textAlignPlacement(button.textAlign),
-                cursor: buttonCursor(button, pressedButton === button.id),
-                zIndex: stackLevel(ranks.get(key) ?? 0, { selected, dragged: dragged === key }),
-              }}
-              onPointerDown={(event) => onButtonPointerDown(event, button)}
-              onDoubleClick={(event) => {
-                stop(event);
-                setRenamingButton(button.id);
-              }}
-            >
-              {image && <img className="builder-button-image" src={image} alt="" draggable={false} />}
-              {!category && !button.hideDescriptorIcon && <span className="builder-descriptor-marker" aria-hidden="true" />}
-              {renamingButton === button.id ? (
-                <ButtonNameField
-                  name={button.name}
-                  onChange={(name) => props.onRenameButton(button.id, name)}
-                  onEnd={() => setRenamingButton(null)}
-                />
-              ) : (
-                <span className="builder-button-caption" style={{ textAlign: button.textAlign as CSSProperties["textAlign"] }}>
-                  {buttonCaption(button)}
-                </span>
-              )}
-              {selected && !button.isLocked && !button.lockResize && (
-                <div
-                  className="builder-resize-handle builder-button-resize"
-                  data-testid={`resize-button-${button.id}`}
-                  onPointerDown={(event) => startResize(event, "button", button)}
-                />
-              )}
-            </div>
+              button={button}
+              selected={selected}
+              pressed={pressedButton === button.id}
+              renaming={renamingButton === button.id}
+              zIndex={stackLevel(ranks.get(key) ?? 0, { selected, dragged: dragged === key })}
+              dragged={dragged === key}
+              events={faceEvents}
+            />
           );
         })}
         {quickItem && barPlace && (
@@ -410,6 +382,81 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
     </div>
   );
 }
+
+interface ButtonFaceEvents {
+  pointerDown: (event: PointerEvent, button: DashboardButton) => void;
+  startResize: (event: PointerEvent, button: DashboardButton) => void;
+  startRename: (id: string) => void;
+  rename: (id: string, name: string) => void;
+  endRename: () => void;
+}
+
+interface ButtonFaceProps {
+  button: DashboardButton;
+  selected: boolean;
+  pressed: boolean;
+  renaming: boolean;
+  zIndex: number;
+  dragged: boolean;
+  events: ButtonFaceEvents;
+}
+
+const ButtonFace = memo(function ButtonFace({ button, selected, pressed, renaming, zIndex, dragged, events }: ButtonFaceProps) {
+  const image = resolveButtonImageSource(button.imagePath);
+  const category = button.type === "category";
+  const classes = ["builder-button", category ? "builder-button-category" : "builder-button-descriptor"];
+  if (selected) classes.push("builder-button-selected");
+  if (button.isInactive) classes.push("builder-button-inactive");
+  return (
+    <div
+      className={classes.join(" ")}
+      data-button-id={button.id}
+      role="button"
+      aria-label={button.name}
+      style={{
+        left: button.x,
+        top: button.y,
+        width: button.width,
+        height: button.height,
+        borderRadius: button.borderRadius,
+        background: button.color,
+        color: button.textColor,
+        fontFamily: button.fontFamily,
+        fontSize: button.fontSize,
+        fontStyle: button.fontStyle,
+        fontWeight: button.fontWeight === "semibold" ? 600 : button.fontWeight,
+        opacity: buttonOpacity(button),
+        justifyContent: textAlignPlacement(button.textAlign),
+        cursor: buttonCursor(button, pressed),
+        zIndex,
+        // A layer of its own while dragged: moving it does not repaint the buttons below.
+        willChange: dragged ? "transform" : undefined,
+      }}
+      onPointerDown={(event) => events.pointerDown(event, button)}
+      onDoubleClick={(event) => {
+        stop(event);
+        events.startRename(button.id);
+      }}
+    >
+      {image && <img className="builder-button-image" src={image} alt="" draggable={false} />}
+      {!category && !button.hideDescriptorIcon && <span className="builder-descriptor-marker" aria-hidden="true" />}
+      {renaming ? (
+        <ButtonNameField name={button.name} onChange={(name) => events.rename(button.id, name)} onEnd={events.endRename} />
+      ) : (
+        <span className="builder-button-caption" style={{ textAlign: button.textAlign as CSSProperties["textAlign"] }}>
+          {buttonCaption(button)}
+        </span>
+      )}
+      {selected && !button.isLocked && !button.lockResize && (
+        <div
+          className="builder-resize-handle builder-button-resize"
+          data-testid={`resize-button-${button.id}`}
+          onPointerDown={(event) => events.startResize(event, button)}
+        />
+      )}
+    </div>
+  );
+});
 
 function useFocusedSelection() {
   const ref = useRef<HTMLInputElement>(null);

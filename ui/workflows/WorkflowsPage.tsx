@@ -7,6 +7,7 @@ import { writeProjectSession } from "../live-tagging/registerFeedStore";
 import { closeWorkflowWindow, openWorkflowWindow, readRuntimeEditSession, showMainWindow } from "../shell/windows";
 import { BuilderInspector } from "./BuilderInspector";
 import { ConfirmDialog } from "./ConfirmDialog";
+import { DraftInput } from "./DraftInput";
 import { cloneDashboardTemplate, createBlankWorkflow, deleteDashboardTemplate, listDashboardTemplates } from "./dashboardData";
 import { localTimeOfDay } from "./workflowWindowRules";
 import {
@@ -63,11 +64,7 @@ export function WorkflowsPage({ deps = workflowsPageDeps }: { deps?: WorkflowsPa
         <section className="workflows-panel korvi-panel">
           <label className="workflows-field">
             <span className="korvi-label">{t("workflows.openWorkflow")}</span>
-            <input
-              value={openTemplate.name}
-              disabled={!liveTemplate}
-              onChange={(event) => controller.rename(event.target.value)}
-            />
+            <DraftInput value={openTemplate.name} disabled={!liveTemplate} onText={controller.rename} />
           </label>
           <div className="workflows-actions">
             <button
@@ -104,13 +101,13 @@ export function WorkflowsPage({ deps = workflowsPageDeps }: { deps?: WorkflowsPa
           <span className="workflows-live">{state.live ? t("workflows.live") : t("workflows.closed")}</span>
         </header>
         <div className="workflows-actions">
-          <input
+          <DraftInput
             className="workflows-name"
             aria-label={t("workflows.openWorkflow")}
             placeholder={t("workflows.openPlaceholder")}
             value={openTemplate?.name ?? ""}
             disabled={!liveTemplate}
-            onChange={(event) => controller.rename(event.target.value)}
+            onText={controller.rename}
           />
           <button
             type="button"

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace korvi::export_video {
@@ -89,16 +90,38 @@ class ChildProcess {
     if (pid_ > 0) ::kill(-pid_, SIGKILL);
   }
 
+  // Waits, at most as long as the limits allow a run without progress (or without end when none
+  // is set), for the child to end; true when it did.
+  bool ends_within(const RunLimits& limits) const {
+    const auto bound = limits.stall.count() > 0 ? limits.stall : limits.total;
+    if (bound.count() <= 0) return true;
+    const Clock::time_point deadline = Clock::now() + bound;
+    while (Clock::now() < deadline) {
+      siginfo_t info{};
+      if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == pid_) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
   // The exit code, or -1 for a process ended by a signal.
   int wait() {
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    // Still unreaped, the child keeps its number, so its group cannot be another's yet.
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
     }
     // What the child left in its group has no reason to outlive it.
     ::kill(-pid_, SIGKILL);
     {
       std::lock_guard lock(live_groups_mutex);
       live_groups().erase(pid_);
+    }
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -272,6 +295,11 @@ framework::Result<ProcessOutput> run_process(const std::string& program,
   ProcessOutput output;
   output.stopped = drain(child, out->read_end, err->read_end, output.standard_output,
                          output.standard_error, limits);
+  // A child that closed its output but goes on running is bounded too.
+  if (!output.stopped && !child.ends_within(limits)) {
+    child.kill_group();
+    output.stopped = true;
+  }
   output.exit_code = child.wait();
   return output;
 }

@@ -200,7 +200,7 @@ export class Korvi {
     }
     await this.driver?.stop();
     const code = await this.program.stop();
-    if (this.ownsHome && !process.env.KORVI_E2E_KEEP_HOME) fs.rmSync(this.home, { recursive: true, force: true });
+    if (this.ownsHome && !process.env.KORVI_E2E_KEEP_HOME) fs.rmSync(this.home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
     return code;
   }
 }

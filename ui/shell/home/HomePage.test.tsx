@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { MemoryRouter, useLocation } from "react-router-dom";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deleteProject, listProjects, type Project } from "../../data/projects";
-import { I18nProvider } from "../../i18n";
+import { I18nProvider, useI18n } from "../../i18n";
 import { listDashboardTemplates } from "../../workflows/dashboardData";
 import type { DashboardTemplate } from "../../workflows/dashboardRecords";
 import { openWorkflowWindow } from "../windows";
@@ -47,9 +47,16 @@ function LocationProbe() {
   return null;
 }
 
+let switchLanguage: (language: "en" | "ru") => void = () => {};
+function LanguageHandle() {
+  switchLanguage = useI18n().setLanguage;
+  return null;
+}
+
 function renderHome() {
   return render(
     <I18nProvider>
+      <LanguageHandle />
       <MemoryRouter initialEntries={["/korvi"]}>
         <HomePage />
         <LocationProbe />
@@ -97,6 +104,19 @@ describe("HomePage", () => {
     expect(screen.getByText("1 local projects")).toBeTruthy();
     expect(screen.getByText("No video")).toBeTruthy();
     expect(screen.getByText(`Updated ${new Date("2026-01-02T10:00:00.000Z").toLocaleString()}`)).toBeTruthy();
+  });
+
+  it("reads both lists again when the language changes, and counts in the new language", async () => {
+    vi.mocked(listProjects).mockResolvedValue([project("a")]);
+    vi.mocked(listDashboardTemplates).mockResolvedValue([]);
+    renderHome();
+    await flush();
+    act(() => switchLanguage("ru"));
+    expect(screen.getAllByText("Загрузка...")).toHaveLength(2);
+    await flush();
+    expect(listProjects).toHaveBeenCalledTimes(2);
+    expect(listDashboardTemplates).toHaveBeenCalledTimes(2);
+    expect(screen.getByText("Локальных проектов: 1")).toBeTruthy();
   });
 
   it("lists five workflows with their sport; a click navigates with workflowId and edit, then opens the builder", async () => {

@@ -4,6 +4,7 @@ import { themeTextKey, useI18n, type Language } from "../../i18n";
 import { useUpdateStatus } from "../support/useUpdateStatus";
 import { useTheme, type ThemeName } from "../theme";
 import { showMainWindow, subscribeAppNavigation } from "../windows";
+import { installReplacedWorkflowReturn } from "../windows/matrixWindow";
 import { isNavigationItemActive, isSupportLinkActive } from "./activeNavigation";
 import { SegmentedSwitch } from "./SegmentedSwitch";
 import { sideNavigationItems, supportPath } from "./sideNavigationItems";
@@ -24,6 +25,23 @@ export function MainLayout() {
   const { pathname } = useLocation();
 
   useEffect(() => subscribeAppNavigation((path) => navigate(path)), [navigate]);
+
+  // This page never closes, so it brings back the workflow window a matrix window stood in for,
+  // whichever page opened that matrix.
+  useEffect(() => {
+    let removed = false;
+    let unlisten: (() => void) | null = null;
+    installReplacedWorkflowReturn()
+      .then((stop) => {
+        if (removed) stop();
+        else unlisten = stop;
+      })
+      .catch(() => undefined);
+    return () => {
+      removed = true;
+      unlisten?.();
+    };
+  }, []);
 
   useEffect(() => {
     showMainWindow().catch((error: unknown) => console.error("Could not show the main window:", error));

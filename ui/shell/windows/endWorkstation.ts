@@ -2,12 +2,12 @@ import { clearActiveSession, dropUnfinishedRecordings } from "../../live-tagging
 import { clearPlaybackClock } from "../../live-tagging/playbackSync";
 import { closeClipEditorWindow } from "./clipEditorWindow";
 import { showMainWindow } from "./mainWindow";
-import { closeMatrixWindow } from "./matrixWindow";
+import { closeMatrixWindow, forgetReplacedWorkflowWindow } from "./matrixWindow";
 import { closePlaylistWindow } from "./playlistWindow";
 import { closePresentationModeWindow } from "./presentationModeWindow";
 import { closeRegisterFeedWindow } from "./registerFeedWindow";
 import { clearRuntimeEditSession } from "./runtimeEditSession";
-import { closeAllVideoWindows } from "./videoWindows";
+import { closeAllVideoWindows } from "./videoWindowHandles";
 import { clearVideoWindowSessions } from "./videoWindowSessions";
 import { closeAllWorkflowWindows } from "./workflowWindows";
 
@@ -35,6 +35,8 @@ export async function endWorkstation(): Promise<void> {
     absorb(clearRuntimeEditSession);
     absorb(clearPlaybackClock);
     absorb(clearVideoWindowSessions);
+    // The workflow window goes too: the matrix's end must not bring back a later one of that id.
+    absorb(forgetReplacedWorkflowWindow);
     try {
       await showMainWindow();
     } catch (error) {

@@ -38,8 +38,11 @@ export {
 export {
   closeCurrentMatrixWindow,
   closeMatrixWindow,
+  forgetReplacedWorkflowWindow,
+  installReplacedWorkflowReturn,
   openMatrixWindow,
   saveAndHideMatrixWindow,
+  takeReplacedWorkflowWindow,
   showMatrixWindow,
   type OpenMatrixWindowOptions,
 } from "./matrixWindow";

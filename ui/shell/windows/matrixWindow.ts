@@ -1,7 +1,9 @@
-import { getCurrentWindow, getWindow, isDesktopShell, type WindowHandle } from "../../framework";
+import { getCurrentWindow, getWindow, isDesktopShell, listen, WINDOW_DESTROYED_EVENT, type WindowHandle } from "../../framework";
 import { openInBrowser } from "./browserFallback";
+import { postOnChannel, subscribeChannel } from "./crossWindowChannel";
 import type { Rect } from "./geometry";
 import { matrixWindowLabel } from "./labels";
+import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "./localRecords";
 import { closeWindowByLabel, openOrShowWindow, showAndFocus } from "./openWindow";
 import { matrixWindowUrl } from "./urls";
 import { windowRows, windowTitle } from "./windowTable";
@@ -18,32 +20,100 @@ export interface OpenMatrixWindowOptions {
   replacedWorkflowLayout?: Bounds | null;
 }
 
-interface ReplacedWorkflowWindow {
+export interface ReplacedWorkflowWindow {
   workflowId: string;
   layout: Bounds | null;
+  // Tells one remembrance from the next, so that a late handler removes only its own.
+  rememberedAt: string;
 }
 
-// The workflow window that this page's matrix window stands in for, shown again when the matrix
-// window that this page created is destroyed.
-let replacedWorkflowWindow: ReplacedWorkflowWindow | null = null;
+// The workflow window that the matrix window stands in for. The page that opened the matrix may
+// close long before the matrix does (the coach opens the matrix from the feed window, then closes
+// the feed window), so the memory lives in local storage and `main`'s page, which never closes,
+// brings the workflow window back when the matrix window is destroyed. It is used once.
+export const replacedWorkflowWindowKey = "korvi.matrixWindow.replacedWorkflow";
 
-async function restoreReplacedWorkflowWindow(): Promise<void> {
-  const replaced = replacedWorkflowWindow;
+function isBounds(value: unknown): value is Bounds {
+  return (
+    isPlainObject(value) &&
+    ["x", "y", "width", "height"].every((key) => typeof value[key] === "number" && Number.isFinite(value[key]))
+  );
+}
+
+export function readReplacedWorkflowWindow(): ReplacedWorkflowWindow | null {
+  const stored = readJson(replacedWorkflowWindowKey);
+  if (!isPlainObject(stored) || typeof stored.workflowId !== "string" || stored.workflowId === "") return null;
+  return {
+    workflowId: stored.workflowId,
+    layout: isBounds(stored.layout) ? stored.layout : null,
+    rememberedAt: typeof stored.rememberedAt === "string" ? stored.rememberedAt : "",
+  };
+}
+
+export function forgetReplacedWorkflowWindow(): void {
+  removeKey(replacedWorkflowWindowKey);
+}
+
+// Reads and forgets the memory: a page that replaces the matrix window with a new one carries the
+// hidden workflow window over to the new matrix rather than letting the old one's end show it.
+export function takeReplacedWorkflowWindow(): ReplacedWorkflowWindow | null {
+  const replaced = readReplacedWorkflowWindow();
+  forgetReplacedWorkflowWindow();
+  return replaced;
+}
+
+function rememberReplacedWorkflowWindow(workflowId: string, layout: Bounds | null): void {
+  writeJson(replacedWorkflowWindowKey, { workflowId, layout, rememberedAt: nowIso() });
+}
+
+// A matrix page works for one project. When the opener shows a matrix window that is already
+// open (for last week's game, say), it tells the page which project it is now opened for.
+export const matrixWindowChannelName = "korvi-matrix-window";
+
+export interface MatrixWindowShownMessage {
+  type: "matrix-window:shown";
+  projectId: string | null;
+}
+
+function announceMatrixWindowShown(projectId: string | null): void {
+  const message: MatrixWindowShownMessage = { type: "matrix-window:shown", projectId };
+  postOnChannel(matrixWindowChannelName, message);
+}
+
+export function subscribeMatrixWindowShown(handler: (message: MatrixWindowShownMessage) => void): () => void {
+  return subscribeChannel(matrixWindowChannelName, (message) => {
+    if (!isPlainObject(message) || message.type !== "matrix-window:shown") return;
+    handler({ type: "matrix-window:shown", projectId: typeof message.projectId === "string" && message.projectId !== "" ? message.projectId : null });
+  });
+}
+
+async function matrixWindowExists(): Promise<boolean> {
+  return (await getWindow(matrixWindowLabel)) !== null;
+}
+
+// `main`'s page answers every end of a matrix window. The memory is read before the matrix window
+// is looked for: a memory written later belongs to a matrix that already exists by then, so a
+// replaced matrix's end never shows the window that its successor hid.
+export async function returnReplacedWorkflowWindow(): Promise<void> {
+  const replaced = readReplacedWorkflowWindow();
   if (!replaced) return;
-  replacedWorkflowWindow = null;
+  if (await matrixWindowExists()) return;
+  if (readReplacedWorkflowWindow()?.rememberedAt === replaced.rememberedAt) forgetReplacedWorkflowWindow();
   await restoreWorkflowWindow(replaced.workflowId, replaced.layout);
 }
 
-async function attachReplacedWorkflowHook(window: WindowHandle): Promise<void> {
-  let unlisten: (() => void) | undefined;
-  let fired = false;
-  unlisten = await window.onDestroyed(() => {
-    if (fired) return;
-    fired = true;
-    unlisten?.();
-    void restoreReplacedWorkflowWindow().catch(() => undefined);
-  });
-  if (fired) unlisten();
+// Installed once by `main`'s page. A memory left by an earlier run (no matrix window is open at
+// start) is dropped, so it never reaches a later workstation's windows.
+export async function installReplacedWorkflowReturn(): Promise<() => void> {
+  if (!isDesktopShell()) return () => {};
+  if (!(await matrixWindowExists())) forgetReplacedWorkflowWindow();
+  return listen(
+    WINDOW_DESTROYED_EVENT,
+    () => {
+      void returnReplacedWorkflowWindow().catch(() => undefined);
+    },
+    { target: matrixWindowLabel },
+  );
 }
 
 export async function openMatrixWindow({
@@ -56,9 +126,6 @@ export async function openMatrixWindow({
     openInBrowser(matrixWindowUrl);
     return;
   }
-  if (replacedWorkflowId) {
-    replacedWorkflowWindow = { workflowId: replacedWorkflowId, layout: replacedWorkflowLayout ?? layout ?? null };
-  }
   const place = async () => (await resolveWorkstationBounds("matrix", projectId)) ?? layout ?? null;
   const row = windowRows.matrix;
   await openOrShowWindow({
@@ -68,15 +135,15 @@ export async function openMatrixWindow({
     defaultSize: row.defaultSize,
     minimumSize: row.minimumSize,
     reshow: async (window) => {
+      announceMatrixWindowShown(projectId);
       await applyWindowBounds(window, await place());
       await showAndFocus(window);
     },
     initialBounds: place,
-    afterCreation: async (window) => {
-      await trackWorkstationWindow(window, "matrix", projectId);
-      await attachReplacedWorkflowHook(window);
-    },
+    afterCreation: (window) => trackWorkstationWindow(window, "matrix", projectId),
   });
+  // Written once the matrix window exists (see returnReplacedWorkflowWindow).
+  if (replacedWorkflowId) rememberReplacedWorkflowWindow(replacedWorkflowId, replacedWorkflowLayout ?? layout ?? null);
 }
 
 async function findMatrixWindow(): Promise<WindowHandle | null> {

@@ -1,7 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { openClipEditorWindow, closeClipEditorWindow } from "./clipEditorWindow";
 import { showMainWindow, showMainWindowBeside } from "./mainWindow";
-import { openMatrixWindow } from "./matrixWindow";
+import {
+  closeMatrixWindow,
+  installReplacedWorkflowReturn,
+  openMatrixWindow,
+  replacedWorkflowWindowKey,
+  takeReplacedWorkflowWindow,
+} from "./matrixWindow";
 import { openRegisterFeedWindow } from "./registerFeedWindow";
 import { closePresentationModeWindow, openPresentationModeWindow } from "./presentationModeWindow";
 import { installFakeDesktop, monitor, settle, type FakeDesktop } from "./testing/fakeDesktop";
@@ -93,6 +99,7 @@ describe("window openers", () => {
   });
 
   it("bring the replaced workflow window back where it was when the matrix that took its place is destroyed", async () => {
+    await installReplacedWorkflowReturn();
     desktop.addWindow("workflow-window-w1", { x: 1201, y: 24, width: 680, height: 820 });
     const layout = await saveAndHideWorkflowWindow("w1", "p1");
     expect(layout).toMatchObject({ windowId: "workflow", x: 1201, y: 24, width: 680, height: 820 });
@@ -102,6 +109,54 @@ describe("window openers", () => {
     desktop.closeByUser("matrix-window");
     await settle();
     expect(desktop.windows.get("workflow-window-w1")).toMatchObject({ visible: true, x: 1201, width: 680 });
+  });
+
+  // The dashboard never came back: the memory of the hidden workflow window lived in the page
+  // that opened the matrix, so a matrix opened from the feed window outlived it once the feed
+  // window closed, and Tag (the matrix closing) left the workflow window hidden for good.
+  it("keep the hidden workflow window's memory outside the opening page, and use it once", async () => {
+    await installReplacedWorkflowReturn();
+    desktop.addWindow("workflow-window-w1", { x: 1201, y: 24, width: 680, height: 820 });
+    const layout = await saveAndHideWorkflowWindow("w1", "p1");
+    await openMatrixWindow({ projectId: "p1", layout, replacedWorkflowId: "w1", replacedWorkflowLayout: layout });
+    // Nothing of the opening page is needed any more: only the stored memory and main's listener.
+    expect(JSON.parse(localStorage.getItem(replacedWorkflowWindowKey)!)).toMatchObject({ workflowId: "w1" });
+    desktop.closeByUser("matrix-window");
+    await settle();
+    expect(desktop.windows.get("workflow-window-w1")!.visible).toBe(true);
+    expect(localStorage.getItem(replacedWorkflowWindowKey)).toBeNull();
+
+    // A later matrix opened without replacing anything does not bring the window back again.
+    await saveAndHideWorkflowWindow("w1", "p1");
+    await openMatrixWindow({ projectId: "p1" });
+    desktop.closeByUser("matrix-window");
+    await settle();
+    expect(desktop.windows.get("workflow-window-w1")!.visible).toBe(false);
+  });
+
+  it("let a matrix opened in place of an open one keep the workflow window hidden until the new one goes", async () => {
+    await installReplacedWorkflowReturn();
+    desktop.addWindow("workflow-window-w1", { x: 1201, y: 24, width: 680, height: 820 });
+    const first = await saveAndHideWorkflowWindow("w1", "p1");
+    await openMatrixWindow({ projectId: "p1", layout: first, replacedWorkflowId: "w1", replacedWorkflowLayout: first });
+    // The feed window's Open matrix: the old matrix's memory is carried over, the old one closed,
+    // the workflow window hidden again (it is hidden already) and the new matrix opened.
+    const carried = takeReplacedWorkflowWindow();
+    await closeMatrixWindow();
+    const layout = (await saveAndHideWorkflowWindow("w1", "p1")) ?? carried?.layout ?? null;
+    await openMatrixWindow({ projectId: "p1", layout, replacedWorkflowId: "w1", replacedWorkflowLayout: layout });
+    await settle();
+    expect([...desktop.windows.keys()].filter((label) => label === "matrix-window")).toHaveLength(1);
+    expect(desktop.windows.get("workflow-window-w1")!.visible).toBe(false);
+    desktop.closeByUser("matrix-window");
+    await settle();
+    expect(desktop.windows.get("workflow-window-w1")!.visible).toBe(true);
+  });
+
+  it("drop a memory left by an earlier run when no matrix window is open", async () => {
+    localStorage.setItem(replacedWorkflowWindowKey, JSON.stringify({ workflowId: "w1", layout: null, rememberedAt: "x" }));
+    await installReplacedWorkflowReturn();
+    expect(localStorage.getItem(replacedWorkflowWindowKey)).toBeNull();
   });
 
   it("put the clip id in storage and in the encoded route, and clear it on close", async () => {

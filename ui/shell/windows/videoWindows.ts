@@ -1,10 +1,11 @@
-import { getAllWindows, isDesktopShell, type WindowDestroyedEvent, type WindowHandle } from "../../framework";
+import { isDesktopShell, type WindowHandle } from "../../framework";
 import { openInBrowser } from "./browserFallback";
 import { endWorkstation } from "./endWorkstation";
-import { isVideoWindowLabel, videoSessionIdFromLabel, videoWindowLabel } from "./labels";
+import { videoSessionIdFromLabel, videoWindowLabel } from "./labels";
 import { createPlacedWindow } from "./openWindow";
 import { resolvePresentationBounds, trackPresentationWindow } from "./presentationLayout";
 import { videoWindowUrl } from "./urls";
+import { closeAllVideoWindows, listVideoWindows as videoWindows, videoWindowClosedByUser } from "./videoWindowHandles";
 import { createVideoWindowSession, readVideoWindowSession, type VideoWindowVideo } from "./videoWindowSessions";
 import { videoWindowSize, videoWindowTitle } from "./windowTable";
 import { resolveWorkstationBounds, saveWorkstationWindowBounds, trackWorkstationWindow } from "./workstationLayout";
@@ -16,15 +17,7 @@ export interface OpenVideoWindowOptions {
   projectId?: string | null;
 }
 
-// Video windows that this page closed itself.
-const programClosedVideoLabels = new Set<string>();
-
-// Only the user's close ends the workstation. A close that a page asked for, this page or
-// another one, ends nothing.
-export function videoWindowClosedByUser(event: WindowDestroyedEvent): boolean {
-  if (programClosedVideoLabels.delete(event.label)) return false;
-  return !event.requestedByPage;
-}
+export { closeAllVideoWindows, videoWindowClosedByUser };
 
 function listenForVideoWindowEnd(window: WindowHandle): void {
   void window
@@ -34,10 +27,6 @@ function listenForVideoWindowEnd(window: WindowHandle): void {
       }
     })
     .catch(() => undefined);
-}
-
-async function videoWindows(): Promise<WindowHandle[]> {
-  return (await getAllWindows()).filter((window) => isVideoWindowLabel(window.label));
 }
 
 // Every opening makes a new session and a new window.
@@ -91,13 +80,6 @@ export async function focusOrOpenVideoWindow(video: VideoWindowVideo): Promise<v
     // Looking at the open windows may fail; a new window is opened all the same.
   }
   await openVideoWindow(video);
-}
-
-export async function closeAllVideoWindows(): Promise<void> {
-  if (!isDesktopShell()) return;
-  const windows = await videoWindows();
-  for (const window of windows) programClosedVideoLabels.add(window.label);
-  await Promise.all(windows.map((window) => window.close()));
 }
 
 export async function hideAllVideoWindows(): Promise<void> {

@@ -1,0 +1,123 @@
+import path from "node:path";
+import type { Korvi, ScriptArgument } from "./korvi";
+import { makeClip } from "./media";
+import { run, waitFor } from "./processes";
+
+// The tagging workstation in the real program, as the project pages open it, for the tests and
+// benchmarks of live tagging.
+
+export function call<T = unknown>(korvi: Korvi, label: string, area: string, name: string, ...args: ScriptArgument[]): Promise<T> {
+  return korvi.evaluate<T>(
+    label,
+    `const [area, name, ...rest] = arguments;
+     const result = await window.__korviAutomation.registry[area][name](...rest);
+     return result === undefined ? null : result;`,
+    area,
+    name,
+    ...args,
+  );
+}
+
+export async function openMain(korvi: Korvi, language: "en" | "ru" = "en"): Promise<void> {
+  await korvi.evaluate("launcher", `localStorage.setItem("korvi.language", arguments[0]); return null;`, language);
+  await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
+    options: { label: "main", url: "/korvi", title: "Korvi", width: 560, height: 760, x: 0, y: 160, focus: true, visible: true },
+  });
+  await korvi.waitForWindow("main");
+}
+
+export const feedWindowLabel = "register-feed-window";
+
+// The ids of the registers the register feed window shows.
+export function feedWindowRows(korvi: Korvi): Promise<string[]> {
+  return korvi.evaluate<string[]>(feedWindowLabel, `return [...document.querySelectorAll("[data-register-id]")].map((row) => row.getAttribute("data-register-id"));`);
+}
+
+export interface Workstation {
+  projectId: string;
+  workflowId: string;
+  workflowLabel: string;
+  videoLabel: string;
+  clip: string;
+}
+
+// A project and a workflow in korvi.db, then the video and workflow windows as the workstation
+// opens them: Shot on K, Drive (manual) on G, Left (descriptor) on L, Jump on J.
+export async function openWorkstation(korvi: Korvi): Promise<Workstation> {
+  const clip = await makeClip(path.join(korvi.home, "Videos", "game.mp4"), 60);
+  const { projectId, workflowId } = await korvi.evaluate<{ projectId: string; workflowId: string }>(
+    "main",
+    `const [clip] = arguments;
+     const { dashboards, projects, liveTagging } = window.__korviAutomation.registry;
+     const category = (name, hotkey, extra = {}) => ({ ...dashboards.makeButton("category"), name, hotkey, ...extra });
+     const bundle = await dashboards.createDashboardTemplate({
+       name: "Game", sport: "basketball", width: 900, height: 500, gridVisible: true,
+       buttons: [
+         category("Shot", "k", { x: 20, y: 20, width: 160, height: 60, showHotkey: true }),
+         category("Drive", "g", { x: 200, y: 20, width: 160, height: 60, manualMode: true, showHotkey: true }),
+         category("Jump", "j", { x: 380, y: 20, width: 160, height: 60, showHotkey: true }),
+         { ...dashboards.makeButton("descriptor"), name: "Left", hotkey: "l", x: 20, y: 120, width: 160, height: 50, showHotkey: true },
+       ],
+     });
+     const project = await projects.createProject({ name: "Final", videoPath: clip, videoFilename: "game.mp4", dashboardTemplateId: bundle.template.id });
+     liveTagging.writeProjectSession(project.id, bundle.template.id, { videoPath: clip, videoFilename: "game.mp4" });
+     liveTagging.clearRegisterFeed(project.id);
+     return { projectId: project.id, workflowId: bundle.template.id };`,
+    clip,
+  );
+  await call(korvi, "main", "windows", "openVideoWindow", { path: clip, filename: "game.mp4" }, { placement: "workstation", projectId });
+  await call(korvi, "main", "windows", "openWorkflowWindow", workflowId, { mode: "preview", projectId });
+  await call(korvi, "main", "windows", "openRegisterFeedWindow", { placement: "workstation", projectId });
+  const workflowLabel = `workflow-window-${workflowId}`;
+  const videoLabel = await waitFor("a video window", async () => {
+    const labels = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
+    return labels.find((label) => label.startsWith("video-window-"));
+  });
+  await waitFor("the runtime dashboard", () =>
+    korvi.evaluate<boolean>(workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
+  );
+  await korvi.waitForWindow(feedWindowLabel);
+  await waitFor("the video ready", () => korvi.evaluate<boolean>(videoLabel, `const v = document.querySelector("video"); return !!v && v.readyState >= 2;`));
+  return { projectId, workflowId, workflowLabel, videoLabel, clip };
+}
+
+export async function pressKey(korvi: Korvi, label: string, ...keys: string[]): Promise<void> {
+  const id = await korvi.xWindowId(label);
+  await run("xdotool", ["windowactivate", "--sync", id]);
+  for (const key of keys) await run("xdotool", ["key", "--clearmodifiers", key]);
+}
+
+export interface Stored {
+  id: string;
+  categoryName: string;
+  timestampSeconds: number | null;
+  isRecording: boolean;
+  descriptorIds: string[];
+  videoPath: string | null;
+}
+
+export function feed(korvi: Korvi, projectId: string, from = "main"): Promise<Stored[]> {
+  return korvi.evaluate<Stored[]>(from, `return window.__korviAutomation.registry.liveTagging.readRegisterFeed(arguments[0]).items;`, projectId);
+}
+
+export async function feedOf(korvi: Korvi, projectId: string, count: number): Promise<Stored[]> {
+  return waitFor(`${count} stored registers`, async () => {
+    const items = await feed(korvi, projectId);
+    return items.length === count ? items : undefined;
+  });
+}
+
+export async function playAt(korvi: Korvi, label: string, seconds: number): Promise<void> {
+  await korvi.evaluate(
+    label,
+    `const v = document.querySelector("video"); v.muted = true; v.currentTime = arguments[0];
+     await new Promise((resolve) => v.addEventListener("seeked", resolve, { once: true }));
+     await v.play(); return null;`,
+    seconds,
+  );
+}
+
+export function videoTime(korvi: Korvi, label: string): Promise<number> {
+  return korvi.evaluate<number>(label, `return document.querySelector("video").currentTime;`);
+}
+
