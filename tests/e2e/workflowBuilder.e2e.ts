@@ -278,6 +278,7 @@ describe("workflow builder in the real program", () => {
       await waitFor("the inspector", async () => (await textOf(korvi, "main", ".button-settings")) !== null);
 
       await click(korvi, "main", ".inspector-picker-button");
+      await shoot(korvi, "main", "hotkey-picker", () => exists(korvi, "main", ".hotkey-picker"));
       await clickButtonText(korvi, "main", "K");
       await clickButtonText(korvi, "main", "Accept");
       await driver(korvi).elementSendKeys(await find(korvi, "main", '[data-testid="inspector-image-input"]'), image);
