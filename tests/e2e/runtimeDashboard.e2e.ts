@@ -4,7 +4,7 @@ import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { Korvi } from "./harness/korvi";
 import { run, waitFor } from "./harness/processes";
-import { call, feed, feedOf, openMain, openWorkstation, playAt, pressKey, videoTime } from "./harness/workstation";
+import { call, feed, feedOf, feedWindowLabel, feedWindowRows, openMain, openWorkstation, playAt, pressKey, videoTime } from "./harness/workstation";
 
 const screenshots = path.resolve(__dirname, "../../build/e2e-screenshots/runtime-dashboard");
 
@@ -20,6 +20,7 @@ describe("runtime dashboard in the real program", () => {
       const after = await videoTime(korvi, ws.videoLabel);
       let items = await feedOf(korvi, ws.projectId, 1);
       expect(items[0]).toMatchObject({ categoryName: "Shot", videoPath: ws.clip });
+      await waitFor("the register in the feed window", async () => ((await feedWindowRows(korvi)).includes(items[0].id) ? true : undefined));
       expect(items[0].timestampSeconds!).toBeGreaterThanOrEqual(before - 0.5);
       expect(items[0].timestampSeconds!).toBeLessThanOrEqual(after + 0.5);
       await pressKey(korvi, ws.workflowLabel, "l");
@@ -27,9 +28,12 @@ describe("runtime dashboard in the real program", () => {
       fs.mkdirSync(screenshots, { recursive: true });
       await korvi.screenshot(ws.workflowLabel, path.join(screenshots, "tagging.png"));
 
-      // From the video window: forwarded to the dashboard.
+      // From the video window and from the feed window: forwarded to the dashboard.
       await pressKey(korvi, ws.videoLabel, "k");
       items = await feedOf(korvi, ws.projectId, 2);
+      await pressKey(korvi, feedWindowLabel, "k");
+      items = await feedOf(korvi, ws.projectId, 3);
+      await korvi.screenshot(feedWindowLabel, path.join(screenshots, "feed-window.png"));
 
       // A held key repeats under X11; it tags once. The page counts the repeats, so the test
       // knows they came; a later single press marks the end of what the hold produced.
@@ -40,13 +44,13 @@ describe("runtime dashboard in the real program", () => {
       await waitFor("repeats of the held key", async () => ((await korvi.evaluate<number>(ws.workflowLabel, "return window.__repeats;")) >= 5 ? true : undefined));
       await run("xdotool", ["keyup", "k"]);
       await pressKey(korvi, ws.workflowLabel, "k");
-      items = await feedOf(korvi, ws.projectId, 4);
-      expect(await feed(korvi, ws.projectId)).toHaveLength(4);
+      items = await feedOf(korvi, ws.projectId, 5);
+      expect(await feed(korvi, ws.projectId)).toHaveLength(5);
 
       // J in the video window seeks back 10 s; the tag is at the time of the press.
       const atJ = await videoTime(korvi, ws.videoLabel);
       await pressKey(korvi, ws.videoLabel, "j");
-      items = await feedOf(korvi, ws.projectId, 5);
+      items = await feedOf(korvi, ws.projectId, 6);
       expect(items[0].categoryName).toBe("Jump");
       expect(items[0].timestampSeconds!).toBeGreaterThanOrEqual(atJ - 0.5);
       expect(items[0].timestampSeconds!).toBeLessThanOrEqual(atJ + 1.5);
@@ -74,7 +78,8 @@ describe("runtime dashboard in the real program", () => {
           first.evaluate<boolean>(ws.workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
         );
         await pressKey(first, ws.workflowLabel, "k");
-        await feedOf(first, projectId, 2);
+        // Killed as soon as the feed window shows the register, with no pause to let writes settle.
+        await waitFor("the register in the feed window", async () => ((await feedWindowRows(first)).length === 2 ? true : undefined), 20_000, 0);
         first.program.child.kill("SIGKILL");
         await first.program.exited;
       } finally {
@@ -119,15 +124,30 @@ describe("runtime dashboard's hard cases in the real program", () => {
       await openMain(korvi, language);
       const ws = await openWorkstation(korvi);
       await playAt(korvi, ws.videoLabel, 10);
-      await fillStorage(korvi, "main");
-      await pressKey(korvi, ws.workflowLabel, "k");
-      await waitFor("the strip", async () => ((await stripText(korvi, ws.workflowLabel)) === text ? true : undefined));
-      expect(await feed(korvi, ws.projectId)).toHaveLength(0);
+      // Other windows remove records of their own now and then (the clock, a review), which can
+      // make room again: the storage is topped up before each press until one is refused.
+      // The snapshot is posted even when it was not stored: its size tells the press was applied.
+      await korvi.evaluate(
+        "main",
+        `window.__shownCount = 0;
+         window.__korviAutomation.registry.liveTagging.subscribeRegisterFeedSnapshot((snapshot) => { window.__shownCount = snapshot.items.length; }, arguments[0]);
+         return null;`,
+        ws.projectId,
+      );
+      let pressed = 0;
+      while ((await stripText(korvi, ws.workflowLabel)) !== text) {
+        if (pressed === 5) throw new Error("no press was refused by the full storage");
+        await fillStorage(korvi, "main");
+        await pressKey(korvi, ws.workflowLabel, "k");
+        pressed += 1;
+        await waitFor("the press applied", async () => ((await korvi.evaluate<number>("main", "return window.__shownCount;")) === pressed ? true : undefined));
+      }
+      expect((await feed(korvi, ws.projectId)).length).toBeLessThan(pressed);
       fs.mkdirSync(screenshots, { recursive: true });
       await korvi.screenshot(ws.workflowLabel, path.join(screenshots, `storage-full-${language}.png`));
       await freeStorage(korvi, "main");
       await pressKey(korvi, ws.workflowLabel, "k");
-      await feedOf(korvi, ws.projectId, 2);
+      await feedOf(korvi, ws.projectId, pressed + 1);
       await waitFor("the strip gone", async () => ((await stripText(korvi, ws.workflowLabel)) === null ? true : undefined));
     });
   });

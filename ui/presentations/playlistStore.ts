@@ -232,12 +232,15 @@ export function addRegistersToPlaylist(registers: readonly RegisterItem[]): Play
   return storeClips(clips, projectId);
 }
 
-export function removeRegisterFromPlaylist(registerId: string): PlaylistClip[] {
-  return removeRegistersFromPlaylist([registerId]);
+// A window that works for one project names it: the active project may be another game's by now.
+export function removeRegisterFromPlaylist(registerId: string, projectId: string | null = activePlaylistProjectId()): PlaylistClip[] {
+  return removeRegistersFromPlaylist([registerId], projectId);
 }
 
-export function removeRegistersFromPlaylist(registerIds: readonly string[]): PlaylistClip[] {
-  const projectId = activePlaylistProjectId();
+export function removeRegistersFromPlaylist(
+  registerIds: readonly string[],
+  projectId: string | null = activePlaylistProjectId(),
+): PlaylistClip[] {
   const removed = new Set(registerIds);
   const clips = readPlaylist(projectId).clips.filter((clip) => !removed.has(clip.registerId));
   return storeClips(clips, projectId);

@@ -26,6 +26,13 @@ export async function openMain(korvi: Korvi, language: "en" | "ru" = "en"): Prom
   await korvi.waitForWindow("main");
 }
 
+export const feedWindowLabel = "register-feed-window";
+
+// The ids of the registers the register feed window shows.
+export function feedWindowRows(korvi: Korvi): Promise<string[]> {
+  return korvi.evaluate<string[]>(feedWindowLabel, `return [...document.querySelectorAll("[data-register-id]")].map((row) => row.getAttribute("data-register-id"));`);
+}
+
 export interface Workstation {
   projectId: string;
   workflowId: string;
@@ -60,6 +67,7 @@ export async function openWorkstation(korvi: Korvi): Promise<Workstation> {
   );
   await call(korvi, "main", "windows", "openVideoWindow", { path: clip, filename: "game.mp4" }, { placement: "workstation", projectId });
   await call(korvi, "main", "windows", "openWorkflowWindow", workflowId, { mode: "preview", projectId });
+  await call(korvi, "main", "windows", "openRegisterFeedWindow", { placement: "workstation", projectId });
   const workflowLabel = `workflow-window-${workflowId}`;
   const videoLabel = await waitFor("a video window", async () => {
     const labels = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
@@ -68,6 +76,7 @@ export async function openWorkstation(korvi: Korvi): Promise<Workstation> {
   await waitFor("the runtime dashboard", () =>
     korvi.evaluate<boolean>(workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
   );
+  await korvi.waitForWindow(feedWindowLabel);
   await waitFor("the video ready", () => korvi.evaluate<boolean>(videoLabel, `const v = document.querySelector("video"); return !!v && v.readyState >= 2;`));
   return { projectId, workflowId, workflowLabel, videoLabel, clip };
 }

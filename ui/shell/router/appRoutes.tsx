@@ -2,6 +2,8 @@ import { createBrowserRouter, Navigate, type RouteObject } from "react-router-do
 import { NewProjectPage } from "../../data/NewProjectPage";
 import { ProjectWorkspacePage } from "../../data/ProjectWorkspacePage";
 import { VideoExportSettingsWindowPage } from "../../export/VideoExportSettingsWindowPage";
+import { ClipEditorWindowPage } from "../../live-tagging/ClipEditorWindowPage";
+import { MatrixWindowPage } from "../../live-tagging/MatrixWindowPage";
 import { RegisterFeedWindowPage } from "../../live-tagging/RegisterFeedWindowPage";
 import { VideoWindowPage } from "../../live-tagging/VideoWindowPage";
 import { HomePage } from "../home";
@@ -12,6 +14,7 @@ import { ProjectsPage } from "../library/ProjectsPage";
 import { SettingsPage } from "../settings/SettingsPage";
 import { SupportPage } from "../support/SupportPage";
 import { PlaylistWindowPage } from "../../presentations/PlaylistWindowPage";
+import { PresentationModeWindowPage } from "../../presentations/PresentationModeWindowPage";
 import { WorkflowWindowPage } from "../../workflows/WorkflowWindowPage";
 import { WorkflowsPage } from "../../workflows/WorkflowsPage";
 import { WorkflowWindowRoute } from "./WorkflowWindowRoute";
@@ -58,7 +61,11 @@ export const appRoutes: RouteObject[] = [
     element: <WorkflowWindowRoute renderPage={(inputs) => <WorkflowWindowPage {...inputs} />} />,
   })),
   { path: "/register-feed", element: <RegisterFeedWindowPage /> },
+  { path: "/matrix", element: <MatrixWindowPage /> },
+  // Without an id in the path the page starts from the clip the opener stored.
+  ...["/clip-editor", "/clip-editor/:clipId"].map((path) => ({ path, element: <ClipEditorWindowPage /> })),
   { path: "/playlist", element: <PlaylistWindowPage /> },
+  { path: "/presentation-mode", element: <PresentationModeWindowPage /> },
   { path: "/video-export-settings", element: <VideoExportSettingsWindowPage /> },
   ...legacyRoutes,
 ];

@@ -1,5 +1,6 @@
 import { getCurrentWindow, getWindow, isDesktopShell, listen, WINDOW_DESTROYED_EVENT, type WindowHandle } from "../../framework";
 import { openInBrowser } from "./browserFallback";
+import { postOnChannel, subscribeChannel } from "./crossWindowChannel";
 import type { Rect } from "./geometry";
 import { matrixWindowLabel } from "./labels";
 import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "./localRecords";
@@ -65,6 +66,27 @@ function rememberReplacedWorkflowWindow(workflowId: string, layout: Bounds | nul
   writeJson(replacedWorkflowWindowKey, { workflowId, layout, rememberedAt: nowIso() });
 }
 
+// A matrix page works for one project. When the opener shows a matrix window that is already
+// open (for last week's game, say), it tells the page which project it is now opened for.
+export const matrixWindowChannelName = "korvi-matrix-window";
+
+export interface MatrixWindowShownMessage {
+  type: "matrix-window:shown";
+  projectId: string | null;
+}
+
+function announceMatrixWindowShown(projectId: string | null): void {
+  const message: MatrixWindowShownMessage = { type: "matrix-window:shown", projectId };
+  postOnChannel(matrixWindowChannelName, message);
+}
+
+export function subscribeMatrixWindowShown(handler: (message: MatrixWindowShownMessage) => void): () => void {
+  return subscribeChannel(matrixWindowChannelName, (message) => {
+    if (!isPlainObject(message) || message.type !== "matrix-window:shown") return;
+    handler({ type: "matrix-window:shown", projectId: typeof message.projectId === "string" && message.projectId !== "" ? message.projectId : null });
+  });
+}
+
 async function matrixWindowExists(): Promise<boolean> {
   return (await getWindow(matrixWindowLabel)) !== null;
 }
@@ -113,6 +135,7 @@ export async function openMatrixWindow({
     defaultSize: row.defaultSize,
     minimumSize: row.minimumSize,
     reshow: async (window) => {
+      announceMatrixWindowShown(projectId);
       await applyWindowBounds(window, await place());
       await showAndFocus(window);
     },
