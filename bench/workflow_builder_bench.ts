@@ -30,11 +30,19 @@ async function storeWorkflow(korvi: Korvi, buttons: number, sections: number, im
     "main",
     `const [buttonCount, sectionCount, imaged, imageBytes] = arguments;
      const d = window.__korviAutomation.registry.dashboards;
-     const noise = new Uint8Array(imageBytes);
-     for (let i = 0; i < noise.length; i += 65536) crypto.getRandomValues(noise.subarray(i, Math.min(noise.length, i + 65536)));
-     let binary = "";
-     for (let i = 0; i < noise.length; i += 8192) binary += String.fromCharCode(...noise.subarray(i, i + 8192));
-     const image = "data:image/png;base64," + btoa(binary);
+     // A picture of noise, which PNG cannot compress: about imageBytes bytes, and a real image.
+     let image = null;
+     if (imageBytes > 0) {
+       const side = Math.round(Math.sqrt(imageBytes / 3.1));
+       const canvas = document.createElement("canvas");
+       canvas.width = side; canvas.height = side;
+       const context = canvas.getContext("2d");
+       const pixels = context.createImageData(side, side);
+       for (let i = 0; i < pixels.data.length; i += 65536) crypto.getRandomValues(pixels.data.subarray(i, Math.min(pixels.data.length, i + 65536)));
+       for (let i = 3; i < pixels.data.length; i += 4) pixels.data[i] = 255;
+       context.putImageData(pixels, 0, 0);
+       image = canvas.toDataURL("image/png");
+     }
      const buttons = Array.from({ length: buttonCount }, (_, i) => ({
        ...d.makeButtonAt(i % 2 ? "descriptor" : "category", 10 + (i % 20) * 62, 10 + Math.floor(i / 20) * 36),
        name: "B" + i, width: 56, height: 30, hotkey: i < 30 ? "F" + (i % 12 + 1) + "x" + i : null,
@@ -113,6 +121,7 @@ it("workflow builder benchmark", async () => {
     }
     await xdotool("mouseup", "1");
     const dragSeconds = (Date.now() - started) / 1000;
+    const imageSize = await korvi.evaluate<number>(label, `return (document.querySelector(".builder-button-image")?.getAttribute("src") ?? "").length;`);
     const dragged = await korvi.evaluate<{ count: number; longest: number }>(label, frameRead);
     const main = await korvi.evaluate<{ count: number; longest: number }>("main", frameRead);
     const snapshots = await korvi.evaluate<number>("main", "return window.__snapshots;");
@@ -121,7 +130,7 @@ it("workflow builder benchmark", async () => {
     console.log(
       `drag: ${dragSeconds.toFixed(2)} s; window ${dragRate.toFixed(1)} fps against ${idleRate.toFixed(1)} fps idle ` +
         `(ratio ${(dragRate / idleRate).toFixed(2)}, goal >= 0.9); main's longest frame gap ${main.longest.toFixed(1)} ms ` +
-        `(goal <= 50 ms); ${snapshots} snapshots reached main`,
+        `(goal <= 50 ms); ${snapshots} snapshots reached main; images of ${(imageSize / 1e6).toFixed(2)} MB as data URLs`,
     );
     await korvi.evaluate("main", "await window.__korviAutomation.registry.windows.closeWorkflowWindow(arguments[0]); return null;", dragId);
 

@@ -1,12 +1,12 @@
 // The road of a tag in the real program: a key press in the workflow window (or the video
-// window) until the first frame of another window after the feed's snapshot reached it, against a
-// bare key listener that posts one message drawn as one node; then the store's write with about
+// window) until the first frame in which the register feed window shows the register, against a
+// bare key listener that posts one message that the feed window draws as one node; then the store's write with about
 // 5,000 registers stored, against one bare setItem of the same text, and how many full feeds fit.
 // It reports and does not assert. Run by bench/run.
 import { it } from "vitest";
 import { Korvi } from "../../tests/e2e/harness/korvi";
 import { run } from "../../tests/e2e/harness/processes";
-import { openMain, openWorkstation, playAt, type Workstation } from "../../tests/e2e/harness/workstation";
+import { feedWindowLabel, openMain, openWorkstation, playAt, type Workstation } from "../../tests/e2e/harness/workstation";
 
 const presses = Number(process.env.TAG_ROAD_PRESSES ?? 40);
 
@@ -24,20 +24,32 @@ function line(name: string, values: number[]): string {
 // the moment the dashboard's own handler has returned).
 async function installProbes(korvi: Korvi, ws: Workstation): Promise<void> {
   await korvi.evaluate(
-    "main",
+    feedWindowLabel,
     `const [projectId] = arguments;
      const { liveTagging } = window.__korviAutomation.registry;
      window.__frames = [];
-     const draw = (kind) => {
+     window.__arrivals = [];
+     const frame = (kind, arrived) =>
+       requestAnimationFrame(() => window.__frames.push({ kind, arrived, frame: performance.timeOrigin + performance.now() }));
+     // The register is shown once its row is in the page; the frame after that is the one that shows it.
+     const seen = new Set([...document.querySelectorAll("[data-register-id]")].map((row) => row.getAttribute("data-register-id")));
+     new MutationObserver(() => {
+       for (const row of document.querySelectorAll("[data-register-id]")) {
+         const id = row.getAttribute("data-register-id");
+         if (seen.has(id)) continue;
+         seen.add(id);
+         frame("snapshot", window.__arrivals.shift() ?? performance.timeOrigin + performance.now());
+       }
+     }).observe(document.body, { childList: true, subtree: true });
+     liveTagging.subscribeRegisterFeedSnapshot(() => window.__arrivals.push(performance.timeOrigin + performance.now()), projectId);
+     const bare = new BroadcastChannel("korvi-bench-bare");
+     bare.onmessage = () => {
        const arrived = performance.timeOrigin + performance.now();
        const node = document.createElement("div");
-       node.textContent = kind;
+       node.textContent = "bare";
        document.body.appendChild(node);
-       requestAnimationFrame(() => window.__frames.push({ kind, arrived, frame: performance.timeOrigin + performance.now() }));
+       frame("bare", arrived);
      };
-     liveTagging.subscribeRegisterFeedSnapshot(() => draw("snapshot"), projectId);
-     const bare = new BroadcastChannel("korvi-bench-bare");
-     bare.onmessage = () => draw("bare");
      return null;`,
     ws.projectId,
   );
@@ -79,18 +91,18 @@ interface Frame {
 async function road(korvi: Korvi, label: string, key: string, kind: string, count: number) {
   const id = await korvi.xWindowId(label);
   await korvi.evaluate(label, `window.__presses = []; return null;`);
-  await korvi.evaluate("main", `window.__frames = []; return null;`);
+  await korvi.evaluate(feedWindowLabel, `window.__frames = []; window.__arrivals = []; return null;`);
   for (let index = 0; index < count; index++) {
     // Script calls of the driver may raise another window: the sending one is raised each time.
     await run("xdotool", ["windowactivate", "--sync", id]);
     await run("xdotool", ["key", "--clearmodifiers", key]);
     const deadline = Date.now() + 5000;
-    while ((await korvi.evaluate<number>("main", `return window.__frames.filter((f) => f.kind === arguments[0]).length;`, kind)) <= index) {
+    while ((await korvi.evaluate<number>(feedWindowLabel, `return window.__frames.filter((f) => f.kind === arguments[0]).length;`, kind)) <= index) {
       if (Date.now() > deadline) throw new Error(`no frame for press ${index} of ${key} in ${label}`);
     }
   }
   const pressed = await korvi.evaluate<Press[]>(label, `return window.__presses;`);
-  const frames = (await korvi.evaluate<Frame[]>("main", `return window.__frames;`)).filter((frame) => frame.kind === kind);
+  const frames = (await korvi.evaluate<Frame[]>(feedWindowLabel, `return window.__frames;`)).filter((frame) => frame.kind === kind);
   const own = pressed.filter((press) => press.key === key);
   return {
     toFrame: own.map((press, index) => frames[index].frame - press.down),
@@ -164,14 +176,15 @@ it("tag road", async () => {
     const full = await road(korvi, ws.workflowLabel, "k", "snapshot", presses);
     const ratio = await writeRatio(korvi, ws);
     const report = [
-      "== tag road: key-down in a window -> first frame of main after the message (one node drawn)",
+      "== tag road: key-down in a window -> first frame of the register feed window showing the register (bare: one node drawn)",
       line("bare listener, one message", bare.toFrame),
       line("dashboard hotkey -> snapshot frame", tag.toFrame),
       line("  of which: dashboard's key handler", tag.handler),
-      line("  of which: key-down -> snapshot in main", tag.toArrival),
+      line("  of which: key-down -> snapshot in the feed window", tag.toArrival),
       line("video window key -> snapshot frame", fromVideo.toFrame),
       line("dashboard hotkey, ~5,000 registers stored", full.toFrame),
       line("  of which: dashboard's key handler", full.handler),
+      line("  of which: key-down -> snapshot in the feed window", full.toArrival),
       `p95 over bare: ${(percentile(tag.toFrame, 95) - percentile(bare.toFrame, 95)).toFixed(2)} ms (goal within 16 ms)`,
       line("store write of a 200-register feed (mean of 20)", ratio.store),
       line("bare setItem of the same text (mean of 20)", ratio.bare),

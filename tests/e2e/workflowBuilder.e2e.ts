@@ -153,6 +153,18 @@ async function storeWorkflow(korvi: Korvi, name: string): Promise<StoredBundle> 
 
 const windowLabel = (id: string) => `workflow-window-${id}`;
 
+async function navigateTo(korvi: Korvi, route: string): Promise<void> {
+  await korvi.evaluate(
+    "main",
+    `const channel = new BroadcastChannel("korvi-app-navigation");
+     channel.postMessage({ type: "app:navigate", path: arguments[0] });
+     channel.close();
+     return null;`,
+    route,
+  );
+  await waitFor(`main at ${route}`, async () => (await korvi.evaluate<string>("main", "return location.pathname + location.search;")) === route);
+}
+
 describe("workflow builder in the real program", () => {
   it("creates a workflow with New: a button made on the canvas, dragged, saved, listed first", async () => {
     await Korvi.with({}, async (korvi) => {
@@ -221,6 +233,33 @@ describe("workflow builder in the real program", () => {
     });
   });
 
+  // Regression: the fallback of a workflow that no longer exists showed "Saved" once its buttons
+  // were deleted, though nothing was stored.
+  it("refuses to save the fallback of a workflow that is gone", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await launchMain(korvi);
+      await openWorkflowsPage(korvi);
+      const gone = "0b7f9c1e-0000-4000-8000-000000000000";
+      await navigateTo(korvi, `/korvi/workflows?workflowId=${gone}&edit=1`);
+      await korvi.evaluate("main", "await window.__korviAutomation.registry.windows.openWorkflowWindow(arguments[0]); return null;", gone);
+      const label = windowLabel(gone);
+      await waitFor("the fallback", async () => (await textOf(korvi, label, ".workflow-window-error")) === "Dashboard template could not be found.");
+      expect(await textOf(korvi, label, ".workflow-window-chip")).toBe("Needs attention");
+      await korvi.evaluate("main", `window.__korviAutomation.registry.windows.focusWorkflowWindow(arguments[0]); return null;`, gone);
+      while (await exists(korvi, label, ".builder-button")) {
+        await click(korvi, label, ".builder-button");
+        await click(korvi, label, ".canvas-quick-action-danger");
+        await clickButtonText(korvi, label, "Yes");
+      }
+      await waitFor("the edit view", async () => (await korvi.evaluate<string>("main", `return document.querySelector(".workflows-field input")?.value ?? "";`)) !== "");
+      await clickButtonText(korvi, "main", "Save");
+      await waitFor("the save refused", async () => (await textOf(korvi, "main", ".workflows-error")) === "Dashboard template could not be found.");
+      expect(await textOf(korvi, "main", ".workflows-status")).toBe("");
+      expect(await textOf(korvi, label, ".workflow-window-chip")).toBe("Needs attention");
+      expect(await listed(korvi)).toEqual([]);
+    });
+  });
+
   it("undoes inspector changes on Cancel, and a q typed in a rename field leaves playback alone", async () => {
     await Korvi.with({}, async (korvi) => {
       await launchMain(korvi);
@@ -239,6 +278,7 @@ describe("workflow builder in the real program", () => {
       await waitFor("the inspector", async () => (await textOf(korvi, "main", ".button-settings")) !== null);
 
       await click(korvi, "main", ".inspector-picker-button");
+      await shoot(korvi, "main", "hotkey-picker", () => exists(korvi, "main", ".hotkey-picker"));
       await clickButtonText(korvi, "main", "K");
       await clickButtonText(korvi, "main", "Accept");
       await driver(korvi).elementSendKeys(await find(korvi, "main", '[data-testid="inspector-image-input"]'), image);

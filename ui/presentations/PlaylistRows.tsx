@@ -2,7 +2,7 @@
 // sortable drag source and drop target.
 import { useSortable } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";
-import type { CSSProperties, ReactNode, SyntheticEvent } from "react";
+import { memo, useRef, type CSSProperties, type MutableRefObject, type ReactNode, type SyntheticEvent } from "react";
 import { useI18n } from "../i18n";
 import { InlineEditInput } from "../live-tagging/InlineEditInput";
 import { clipColorHex } from "../live-tagging/registerFeedStore";
@@ -250,6 +250,8 @@ export interface PresentationClipRowProps {
   nameEdit: EditState | null;
   notesEdit: EditState | null;
   pendingDelete: boolean;
+  // The band that shows where dragged clips would land, on this row's side.
+  dropBand: { side: "before" | "after"; band: ReactNode } | null;
   onRowClick: (event: React.MouseEvent) => void;
   onRowDoubleClick: () => void;
   onPlay: () => void;
@@ -263,10 +265,11 @@ export interface PresentationClipRowProps {
 }
 
 export function PresentationClipRow(props: PresentationClipRowProps) {
-  const { t } = useI18n();
   const { clip } = props;
+  // The cells call the newest handlers through this, so that they may skip renders safely.
+  const latest = useRef(props);
+  latest.current = props;
   const sortable = useSortable({ id: clip.clipId, data: { type: "clip", sourceListId: props.sourceListId } });
-  const notes = clipNotesText(clip, t("matrix.addNote"));
   const classes = [
     "playlist-clip-row",
     props.isReviewing ? "is-reviewing" : "",
@@ -274,16 +277,12 @@ export function PresentationClipRow(props: PresentationClipRowProps) {
     clip.isVisible ? "" : "is-hidden",
     sortable.isDragging ? "is-dragging" : "",
   ];
-  const guardedClick = (action: () => void) => (event: React.MouseEvent) => {
-    event.stopPropagation();
-    action();
-  };
   return (
     <div
       ref={sortable.setNodeRef}
       className={classes.filter(Boolean).join(" ")}
-      // Clip rows do not shift while dragging: the drop band shows where the clips will land,
-      // also for several clips at once.
+      // Clip rows keep their places while dragging, so the row the pointer aims at stays where it
+      // was measured; the drop band is drawn over the rows beside it.
       style={{ gridTemplateColumns: props.gridTemplate }}
       data-clip-id={clip.clipId}
       aria-selected={props.isSelected}
@@ -293,109 +292,164 @@ export function PresentationClipRow(props: PresentationClipRowProps) {
       {...sortable.listeners}
       role="row"
     >
-      <ClipCells
-        clip={clip}
-        itemOrderIndex={props.itemOrderIndex}
-        playButton={
-          <Tooltip label={t("common.play")}>
-            <button type="button" className="playlist-icon-button" aria-label={t("common.play")} {...rowButtonGuards} onClick={guardedClick(props.onPlay)}>
-              ▶
-            </button>
-          </Tooltip>
-        }
-        visibleButton={
-          <Tooltip label={clip.isVisible ? t("common.visible") : t("common.hidden")}>
-            <button
-              type="button"
-              className="playlist-icon-button"
-              aria-label={clip.isVisible ? t("presentation.hideClipFromPresentation") : t("presentation.showClipInPresentation")}
-              aria-pressed={!clip.isVisible}
-              {...rowButtonGuards}
-              onClick={guardedClick(props.onToggleVisible)}
-            >
-              <EyeIcon hidden={!clip.isVisible} />
-            </button>
-          </Tooltip>
-        }
-        nameCell={
-          props.nameEdit ? (
-            <InlineEditInput
-              className="playlist-inline-input"
-              aria-label={t("common.name")}
-              value={props.nameEdit.text}
-              onChange={props.nameEdit.onChange}
-              onCommit={props.nameEdit.onCommit}
-              onCancel={props.nameEdit.onCancel}
-            />
-          ) : (
-            <span
-              onDoubleClick={(event) => {
-                event.stopPropagation();
-                props.onStartRename();
-              }}
-            >
-              <ClipNameBadge clip={clip} />
-            </span>
-          )
-        }
-        notesCell={
-          props.notesEdit ? (
-            <InlineEditInput
-              className="playlist-inline-input"
-              aria-label={t("common.notes")}
-              value={props.notesEdit.text}
-              onChange={props.notesEdit.onChange}
-              onCommit={props.notesEdit.onCommit}
-              onCancel={props.notesEdit.onCancel}
-            />
-          ) : (
-            <span
-              className={notes.isEmpty ? "playlist-notes is-empty" : "playlist-notes"}
-              onDoubleClick={(event) => {
-                event.stopPropagation();
-                props.onStartNotes();
-              }}
-            >
-              {notes.text}
-            </span>
-          )
-        }
-        deleteCell={
-          <span className="playlist-delete-cell">
-            <Tooltip label={t("presentation.removeClip")}>
-              <button
-                type="button"
-                className="playlist-icon-button playlist-row-delete"
-                aria-label={t("presentation.removeClipFromPresentation")}
-                {...rowButtonGuards}
-                onClick={guardedClick(props.onAskDelete)}
-              >
-                <BinIcon />
-              </button>
-            </Tooltip>
-            {props.pendingDelete && (
-              <span className="playlist-popover playlist-confirm-popover" {...rowButtonGuards} onClick={keepFromRow}>
-                <button type="button" className="playlist-confirm-yes" aria-label={t("presentation.confirmRemoveClip")} onClick={guardedClick(props.onConfirmDelete)}>
-                  ✓
-                </button>
-                <button type="button" className="playlist-confirm-no" aria-label={t("presentation.cancelRemoveClip")} onClick={guardedClick(props.onCancelDelete)}>
-                  ✕
-                </button>
-              </span>
-            )}
-          </span>
-        }
-        editButton={
-          <Tooltip label={t("presentation.editClip")}>
-            <button type="button" className="playlist-text-button" aria-label={t("presentation.editClip")} {...rowButtonGuards} onClick={guardedClick(props.onEdit)}>
-              {t("common.edit")}
-            </button>
-          </Tooltip>
-        }
-      />
+      {props.dropBand && <span className={`playlist-drop-band is-${props.dropBand.side}`}>{props.dropBand.band}</span>}
+      <ClipRowCells row={props} latest={latest} />
     </div>
   );
 }
+
+function sameCells(a: PresentationClipRowProps, b: PresentationClipRowProps): boolean {
+  return (
+    a.clip === b.clip &&
+    a.itemOrderIndex === b.itemOrderIndex &&
+    a.pendingDelete === b.pendingDelete &&
+    (a.nameEdit === null) === (b.nameEdit === null) &&
+    a.nameEdit?.text === b.nameEdit?.text &&
+    (a.notesEdit === null) === (b.notesEdit === null) &&
+    a.notesEdit?.text === b.notesEdit?.text
+  );
+}
+
+// Every pointer move of a drag renders each sortable row again, and the page renders on every
+// change of the row under the pointer. The cells draw only what they show, and call the newest
+// handlers through `latest`, so a long list redraws just its thin row wrappers while dragging.
+const ClipRowCells = memo(
+  function ClipRowCells({ row, latest }: { row: PresentationClipRowProps; latest: MutableRefObject<PresentationClipRowProps> }) {
+  const { t } = useI18n();
+  const { clip } = row;
+  const props = {
+    ...row,
+    onPlay: () => latest.current.onPlay(),
+    onToggleVisible: () => latest.current.onToggleVisible(),
+    onStartRename: () => latest.current.onStartRename(),
+    onStartNotes: () => latest.current.onStartNotes(),
+    onAskDelete: () => latest.current.onAskDelete(),
+    onConfirmDelete: () => latest.current.onConfirmDelete(),
+    onCancelDelete: () => latest.current.onCancelDelete(),
+    onEdit: () => latest.current.onEdit(),
+    nameEdit: row.nameEdit && {
+      text: row.nameEdit.text,
+      onChange: (text: string) => latest.current.nameEdit?.onChange(text),
+      onCommit: () => latest.current.nameEdit?.onCommit(),
+      onCancel: () => latest.current.nameEdit?.onCancel(),
+    },
+    notesEdit: row.notesEdit && {
+      text: row.notesEdit.text,
+      onChange: (text: string) => latest.current.notesEdit?.onChange(text),
+      onCommit: () => latest.current.notesEdit?.onCommit(),
+      onCancel: () => latest.current.notesEdit?.onCancel(),
+    },
+  };
+  const notes = clipNotesText(clip, t("matrix.addNote"));
+  const guardedClick = (action: () => void) => (event: React.MouseEvent) => {
+    event.stopPropagation();
+    action();
+  };
+  return (
+    <ClipCells
+      clip={clip}
+      itemOrderIndex={props.itemOrderIndex}
+      playButton={
+        <Tooltip label={t("common.play")}>
+          <button type="button" className="playlist-icon-button" aria-label={t("common.play")} {...rowButtonGuards} onClick={guardedClick(props.onPlay)}>
+            ▶
+          </button>
+        </Tooltip>
+      }
+      visibleButton={
+        <Tooltip label={clip.isVisible ? t("common.visible") : t("common.hidden")}>
+          <button
+            type="button"
+            className="playlist-icon-button"
+            aria-label={clip.isVisible ? t("presentation.hideClipFromPresentation") : t("presentation.showClipInPresentation")}
+            aria-pressed={!clip.isVisible}
+            {...rowButtonGuards}
+            onClick={guardedClick(props.onToggleVisible)}
+          >
+            <EyeIcon hidden={!clip.isVisible} />
+          </button>
+        </Tooltip>
+      }
+      nameCell={
+        props.nameEdit ? (
+          <InlineEditInput
+            className="playlist-inline-input"
+            aria-label={t("common.name")}
+            value={props.nameEdit.text}
+            onChange={props.nameEdit.onChange}
+            onCommit={props.nameEdit.onCommit}
+            onCancel={props.nameEdit.onCancel}
+          />
+        ) : (
+          <span
+            onDoubleClick={(event) => {
+              event.stopPropagation();
+              props.onStartRename();
+            }}
+          >
+            <ClipNameBadge clip={clip} />
+          </span>
+        )
+      }
+      notesCell={
+        props.notesEdit ? (
+          <InlineEditInput
+            className="playlist-inline-input"
+            aria-label={t("common.notes")}
+            value={props.notesEdit.text}
+            onChange={props.notesEdit.onChange}
+            onCommit={props.notesEdit.onCommit}
+            onCancel={props.notesEdit.onCancel}
+          />
+        ) : (
+          <span
+            className={notes.isEmpty ? "playlist-notes is-empty" : "playlist-notes"}
+            onDoubleClick={(event) => {
+              event.stopPropagation();
+              props.onStartNotes();
+            }}
+          >
+            {notes.text}
+          </span>
+        )
+      }
+      deleteCell={
+        <span className="playlist-delete-cell">
+          <Tooltip label={t("presentation.removeClip")}>
+            <button
+              type="button"
+              className="playlist-icon-button playlist-row-delete"
+              aria-label={t("presentation.removeClipFromPresentation")}
+              {...rowButtonGuards}
+              onClick={guardedClick(props.onAskDelete)}
+            >
+              <BinIcon />
+            </button>
+          </Tooltip>
+          {props.pendingDelete && (
+            <span className="playlist-popover playlist-confirm-popover" {...rowButtonGuards} onClick={keepFromRow}>
+              <button type="button" className="playlist-confirm-yes" aria-label={t("presentation.confirmRemoveClip")} onClick={guardedClick(props.onConfirmDelete)}>
+                ✓
+              </button>
+              <button type="button" className="playlist-confirm-no" aria-label={t("presentation.cancelRemoveClip")} onClick={guardedClick(props.onCancelDelete)}>
+                ✕
+              </button>
+            </span>
+          )}
+        </span>
+      }
+      editButton={
+        <Tooltip label={t("presentation.editClip")}>
+          <button type="button" className="playlist-text-button" aria-label={t("presentation.editClip")} {...rowButtonGuards} onClick={guardedClick(props.onEdit)}>
+            {t("common.edit")}
+          </button>
+        </Tooltip>
+      }
+    />
+  );
+  },
+  (previous, next) => sameCells(previous.row, next.row),
+);
 
 // The copy of the dragged clip's row that follows the pointer.
 export function ClipDragPreview({ clip, itemOrderIndex, movingCount, gridTemplate }: { clip: PlaylistClip; itemOrderIndex: number; movingCount: number; gridTemplate: string }) {

@@ -14,7 +14,7 @@ import {
   type DragStartEvent,
 } from "@dnd-kit/core";
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
-import { Fragment, useCallback, useEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type ReactNode } from "react";
 import { listProjects, loadProject, type Project } from "../data/projects";
 import { ProduceMenu } from "../export/ProduceMenu";
 import { useProduceExport } from "../export/useProduceExport";
@@ -115,6 +115,37 @@ type DragState =
   | { type: "title_card"; id: string; overId: string | null }
   | { type: "clip"; id: string; sourceListId: string | null; overClipId: string | null; targetListId: string | null }
   | null;
+
+// No scrolling by the drag itself: in a long list the library's edge scrolling moved the table
+// under a pointer that was still aiming at a visible row (the wheel still scrolls while dragging).
+const dragAutoScroll = false as const;
+
+interface DropTarget {
+  id: string;
+  type: string;
+}
+
+// The drop target whose centre is nearest to the dragged row's centre, measured on the page at the
+// moment of the drop. The library's own answer comes from its last render and its own rectangles,
+// which in a long list were several rows away from the row the pointer had reached.
+function nearestDropTarget({ x, y }: { x: number; y: number }): DropTarget | null {
+  const candidates: [string, string][] = [
+    [".playlist-table [data-clip-id]", "clip"],
+    ["[data-list-id]", "list"],
+    ["[data-card-id]", "title_card"],
+    ["[data-dropzone]", "zone"],
+  ];
+  let best: (DropTarget & { distance: number }) | null = null;
+  for (const [selector, type] of candidates) {
+    for (const element of document.querySelectorAll<HTMLElement>(selector)) {
+      const box = element.getBoundingClientRect();
+      const distance = Math.hypot(box.left + box.width / 2 - x, box.top + box.height / 2 - y);
+      const id = element.dataset.clipId ?? element.dataset.listId ?? element.dataset.cardId ?? element.dataset.dropzone;
+      if (id && (!best || distance < best.distance)) best = { id, type, distance };
+    }
+  }
+  return best && { id: best.id, type: best.type };
+}
 
 export const structureDropZoneId = "presentation-structure-dropzone";
 export const timelineDropZoneId = "presentation-timeline-dropzone";
@@ -553,15 +584,36 @@ export function PlaylistWindowPage() {
 
   // ---- Drag and drop
 
+  // Where the dragged row and the pointer were when the drag started, and where the pointer is.
+  const dragOriginRef = useRef<{ row: { x: number; y: number }; pointer: { x: number; y: number } } | null>(null);
+  const lastPointerRef = useRef<{ x: number; y: number } | null>(null);
+  useEffect(() => {
+    const onMove = (event: PointerEvent) => {
+      if (dragOriginRef.current) lastPointerRef.current = { x: event.clientX, y: event.clientY };
+    };
+    window.addEventListener("pointermove", onMove, true);
+    return () => window.removeEventListener("pointermove", onMove, true);
+  }, []);
+
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 4 } }));
   const structureIdList = useMemo(() => structure.map((entry) => entry.id), [structure]);
   const listOrder = useMemo(() => (presentation?.lists ?? []).map((list) => list.listId), [presentation]);
 
   const movingIds = drag?.type === "clip" ? movingClipIds(pageClipIds, selectedClipIds, drag.id) : [];
 
-  const onDragStart = ({ active }: DragStartEvent) => {
+  const onDragStart = ({ active, activatorEvent }: DragStartEvent) => {
     const data = dragData(active.data.current);
     const id = String(active.id);
+    const escaped = CSS.escape(id);
+    const start = document
+      .querySelector(`.playlist-table [data-clip-id="${escaped}"], [data-list-id="${escaped}"], [data-card-id="${escaped}"]`)
+      ?.getBoundingClientRect();
+    const press = activatorEvent as PointerEvent | null;
+    dragOriginRef.current =
+      start && press && typeof press.clientX === "number"
+        ? { row: { x: start.left + start.width / 2, y: start.top + start.height / 2 }, pointer: { x: press.clientX, y: press.clientY } }
+        : null;
+    lastPointerRef.current = dragOriginRef.current ? { ...dragOriginRef.current.pointer } : null;
     if (data.type === "list") {
       setDrag({ type: "list", id, indicator: null });
     } else if (data.type === "title_card") {
@@ -602,8 +654,15 @@ export function PlaylistWindowPage() {
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     const data = dragData(active.data.current);
     const activeId = String(active.id);
-    const overId = over ? String(over.id) : null;
-    const overType = dragData(over?.data.current).type;
+    const origin = dragOriginRef.current;
+    dragOriginRef.current = null;
+    const pointer = lastPointerRef.current;
+    const measured =
+      origin && pointer
+        ? nearestDropTarget({ x: origin.row.x + pointer.x - origin.pointer.x, y: origin.row.y + pointer.y - origin.pointer.y })
+        : null;
+    const overId = measured ? measured.id : over ? String(over.id) : null;
+    const overType = measured ? measured.type : dragData(over?.data.current).type;
     const moving = drag?.type === "clip" ? movingIds : [activeId];
     endDrag(data.type === "clip");
     if (!overId) return;
@@ -634,7 +693,10 @@ export function PlaylistWindowPage() {
     }
   };
 
-  const onDragCancel = () => endDrag(drag?.type === "clip");
+  const onDragCancel = () => {
+    dragOriginRef.current = null;
+    endDrag(drag?.type === "clip");
+  };
 
   // ---- Rendering
 
@@ -769,7 +831,7 @@ export function PlaylistWindowPage() {
         )}
       </header>
 
-      <DndContext sensors={sensors} collisionDetection={closestCenter} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={onDragEnd} onDragCancel={onDragCancel}>
+      <DndContext sensors={sensors} collisionDetection={closestCenter} autoScroll={dragAutoScroll} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={onDragEnd} onDragCancel={onDragCancel}>
         <div className="playlist-body">
           <DropZone id={structureDropZoneId} className="playlist-structure-panel">
             <div className="playlist-structure-heading">
@@ -879,10 +941,10 @@ export function PlaylistWindowPage() {
                 </div>
                 <SortableContext items={rowClipIds} strategy={verticalListSortingStrategy}>
                   {clipRows.map(({ clip, itemOrderIndex }) => (
-                    <Fragment key={clip.clipId}>
-                      {placeholderSide === "before" && drag?.type === "clip" && drag.overClipId === clip.clipId && placeholder}
                       <PresentationClipRow
+                        key={clip.clipId}
                         clip={clip}
+                        dropBand={drag?.type === "clip" && drag.overClipId === clip.clipId && placeholderSide ? { side: placeholderSide, band: placeholder } : null}
                         itemOrderIndex={itemOrderIndex}
                         sourceListId={effectiveListId}
                         gridTemplate={gridTemplate}
@@ -905,8 +967,6 @@ export function PlaylistWindowPage() {
                         onCancelDelete={() => setPendingDeleteClipId(null)}
                         onEdit={() => void openClipEditorWindow(clip.clipId).catch(() => {})}
                       />
-                      {placeholderSide === "after" && drag?.type === "clip" && drag.overClipId === clip.clipId && placeholder}
-                    </Fragment>
                   ))}
                 </SortableContext>
               </div>

@@ -6,7 +6,7 @@ import { advanceTo, installFakeMedia, loadMetadata, mediaState } from "../live-t
 import { usePlaybackStore } from "../live-tagging/usePlaybackStore";
 import { presentationModeWindowStatusKey, readPresentationModeState } from "../shell/windows/presentationModeRecords";
 import { PresentationModeWindowPage } from "./PresentationModeWindowPage";
-import { savePresentation, writeActivePresentationRef } from "./presentationsStore";
+import { renamePresentationList, savePresentation, writeActivePresentationRef } from "./presentationsStore";
 import type { Presentation } from "./presentationTypes";
 import { fixtureCard, fixtureClip, fixtureList, fixturePresentation } from "./testing/playbackFixtures";
 
@@ -27,6 +27,8 @@ afterEach(() => {
   stopListening();
   uninstallMedia();
   vi.useRealTimers();
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
 });
 
 function store(presentation: Presentation) {
@@ -93,6 +95,21 @@ describe("presentation mode", () => {
     await waitFor(() => expect(mediaState(video()).currentTime).toBe(10));
   });
 
+  it("restarts a card's countdown when the presentation changes meanwhile", async () => {
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval", "Date"] });
+    const presentation = twoClips();
+    presentation.lists[0] = fixtureList("A", 1, [fixtureCard("Opening", "A", 0, 3000), "playlist-c1"]);
+    store(presentation);
+    renderPage();
+    act(() => vi.advanceTimersByTime(2000));
+    act(() => void renamePresentationList("A", "Offence"));
+    await waitFor(() => expect(screen.getAllByText("00:00 / 00:07").length).toBeGreaterThan(0));
+    act(() => vi.advanceTimersByTime(2000));
+    expect(screen.getByTestId("title-card-view")).toBeTruthy();
+    act(() => vi.advanceTimersByTime(1100));
+    expect(screen.queryByTestId("title-card-view")).toBeNull();
+  });
+
   // Fault: Space or K to pause and resume dropped the clip's bound, and another window's stop of
   // the same review ended it too, so the clip played on into the game footage and never moved on.
   it("keeps the clip's bound through Space twice and another window's stop, then moves on", async () => {
@@ -129,5 +146,36 @@ describe("presentation mode", () => {
     expect(starts()).toEqual(["c2"]);
     expect(mediaState(video()).paused).toBe(true);
     expect((screen.getByRole("button", { name: "Next" }) as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it("scrubs on the playhead: previews seek without a review, the release starts the clip there", async () => {
+    // jsdom has no pointer events; a mouse event with a pointer id carries what the page reads.
+    class FakePointerEvent extends MouseEvent {
+      pointerId: number;
+      constructor(type: string, init: PointerEventInit = {}) {
+        super(type, init);
+        this.pointerId = init.pointerId ?? 1;
+      }
+    }
+    vi.stubGlobal("PointerEvent", FakePointerEvent);
+    store(twoClips());
+    renderPage();
+    act(() => loadMetadata(video(), 600));
+    await waitFor(() => expect(starts()).toEqual(["c1"]));
+    const bar = document.querySelector(".presentation-mode-bar") as HTMLElement;
+    vi.spyOn(bar, "getBoundingClientRect").mockReturnValue({ left: 0, width: 700, top: 0, height: 10, right: 700, bottom: 10, x: 0, y: 0, toJSON: () => ({}) });
+    const playhead = screen.getByTestId("presentation-mode-playhead");
+    // 7 s in all: 500 px is 5 s, one second into the second clip (40 s to 43 s).
+    fireEvent.pointerDown(playhead, { clientX: 500, pointerId: 1 });
+    await waitFor(() => expect(mediaState(video()).currentTime).toBe(41));
+    expect(screen.getByRole("button", { name: "Play clip 2" }).getAttribute("aria-current")).toBe("step");
+    fireEvent.pointerMove(playhead, { clientX: 550, pointerId: 1 });
+    await waitFor(() => expect(mediaState(video()).currentTime).toBe(41.5));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(starts()).toEqual(["c1"]);
+    fireEvent.pointerUp(playhead, { clientX: 600, pointerId: 1 });
+    await waitFor(() => expect(starts()).toEqual(["c1", "c2"]));
+    const started = reviews.filter((message) => message.type === "clip-review:start").at(-1);
+    expect(started?.type === "clip-review:start" && started.item.clipStartSeconds).toBe(42);
   });
 });

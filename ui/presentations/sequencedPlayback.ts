@@ -206,3 +206,10 @@ export function showPageSequence(sequence: SequencedPlayback | null, leaving: Se
 export function pageSequenceCursor(): SequenceCursor | null {
   return pageSequence?.cursor() ?? null;
 }
+
+// Starts this window's sequence as a click would (tests drive it without the pointer).
+export function startPageSequence(listId: string, itemKey: string | null = null): boolean {
+  if (!pageSequence) return false;
+  pageSequence.start(listId, itemKey);
+  return true;
+}

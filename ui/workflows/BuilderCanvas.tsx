@@ -46,6 +46,8 @@ export interface BuilderCanvasProps {
   onToggleButtonLock: (id: string) => void;
   onToggleSectionLock: (id: string) => void;
   onCreateButton: (type: DashboardButtonType, x: number, y: number, sectionId: string | null) => DashboardButton | null;
+  // A move or resize began (true) or ended (false).
+  onGestureChange?: (active: boolean) => void;
 }
 
 interface MoveGesture {
@@ -116,6 +118,7 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
 
   const endGesture = () => {
     const move = moveRef.current;
+    if (move || resizeRef.current) props.onGestureChange?.(false);
     if (move?.moved) {
       if (move.kind === "button") props.onBringButtonToFront(move.id);
       else props.onBringSectionToFront(move.id);
@@ -167,6 +170,7 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
   const startMove = (event: PointerEvent, kind: Kind, item: { id: string; x: number; y: number }) => {
     const point = pointOf(event);
     moveRef.current = { kind, id: item.id, grabX: point.x - item.x, grabY: point.y - item.y, moved: false };
+    props.onGestureChange?.(true);
     setDragged(itemKey(kind, item.id));
     capture(event);
   };
@@ -176,6 +180,7 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
     if (event.button !== 0) return;
     const point = pointOf(event);
     resizeRef.current = { kind, id: item.id, startX: point.x, startY: point.y, startWidth: item.width, startHeight: item.height };
+    props.onGestureChange?.(true);
     capture(event);
     if (kind === "button") props.onSelectButton(item.id);
     else props.onSelectSection(item.id);
@@ -314,6 +319,7 @@ export function BuilderCanvas(props: BuilderCanvasProps) {
               pressed={pressedButton === button.id}
               renaming={renamingButton === button.id}
               zIndex={stackLevel(ranks.get(key) ?? 0, { selected, dragged: dragged === key })}
+              dragged={dragged === key}
               events={faceEvents}
             />
           );
@@ -391,10 +397,11 @@ interface ButtonFaceProps {
   pressed: boolean;
   renaming: boolean;
   zIndex: number;
+  dragged: boolean;
   events: ButtonFaceEvents;
 }
 
-const ButtonFace = memo(function ButtonFace({ button, selected, pressed, renaming, zIndex, events }: ButtonFaceProps) {
+const ButtonFace = memo(function ButtonFace({ button, selected, pressed, renaming, zIndex, dragged, events }: ButtonFaceProps) {
   const image = resolveButtonImageSource(button.imagePath);
   const category = button.type === "category";
   const classes = ["builder-button", category ? "builder-button-category" : "builder-button-descriptor"];
@@ -422,6 +429,8 @@ const ButtonFace = memo(function ButtonFace({ button, selected, pressed, renamin
         justifyContent: textAlignPlacement(button.textAlign),
         cursor: buttonCursor(button, pressed),
         zIndex,
+        // A layer of its own while dragged: moving it does not repaint the buttons below.
+        willChange: dragged ? "transform" : undefined,
       }}
       onPointerDown={(event) => events.pointerDown(event, button)}
       onDoubleClick={(event) => {

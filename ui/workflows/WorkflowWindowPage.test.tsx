@@ -95,6 +95,19 @@ describe("WorkflowWindowPage and the builder channel", () => {
     expect(otherChip).toBe("Autosave pending");
   });
 
+  it("saves waiting changes when the window closes", async () => {
+    const { data, loads, saved } = dataLayer();
+    renderWindow("w1", data);
+    await act(async () => loads.get("w1")!(bundleOf("w1", "Zone")));
+    window.dispatchEvent(new Event("pagehide"));
+    await delivered();
+    expect(saved).toEqual([]);
+    await command({ type: "update-button", workflowId: "w1", buttonId: "w1-b", patch: { name: "Drive" } });
+    window.dispatchEvent(new Event("pagehide"));
+    await delivered();
+    expect(saved).toEqual(["w1"]);
+  });
+
   it("clears its canvas when its workflow is deleted, and a creation window ignores enter-preview", async () => {
     const { data, loads } = dataLayer();
     renderWindow("w1", data, { creation: true, mode: "preview" });

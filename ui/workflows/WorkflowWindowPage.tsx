@@ -7,7 +7,7 @@ import { nowIso } from "../shell/windows/localRecords";
 import type { BuilderDataLayer } from "./builderDataLayer";
 import { dashboardDataLayer } from "./builderDataLayer";
 import type { BuilderController } from "./builderController";
-import { isButtonLocked, isSectionLocked, type BuilderState } from "./builderStore";
+import { hasHotkeyConflict, isButtonLocked, isSectionLocked, type BuilderState } from "./builderStore";
 import {
   createSnapshotPublisher,
   subscribeBuilderSync,
@@ -165,6 +165,16 @@ export function WorkflowWindowPage({
     };
   }, [projectId]);
 
+  // Changes still waiting for autosave go out as the window closes.
+  useEffect(() => {
+    const flush = () => {
+      const state = controller.store.getState();
+      if (state.isDirty && !state.isLoading && state.activeTemplate && !hasHotkeyConflict(state.buttons)) void controller.saveNow();
+    };
+    window.addEventListener("pagehide", flush);
+    return () => window.removeEventListener("pagehide", flush);
+  }, [controller]);
+
   const template = builder.activeTemplate;
   const chip = statusChip(builder);
   const chipText =
@@ -286,6 +296,7 @@ export function WorkflowWindowPage({
             onToggleButtonLock={toggleButtonLock}
             onToggleSectionLock={toggleSectionLock}
             onCreateButton={builder.createButtonAt}
+            onGestureChange={builder.holdAutosave}
           />
         )}
       </main>

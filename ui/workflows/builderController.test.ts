@@ -116,6 +116,21 @@ describe("autosave", () => {
     expect((await second).status).toBe("saved");
   });
 
+  it("waits while a drag is under way and saves 800 ms after it ends", async () => {
+    await start();
+    controller.holdAutosave(true);
+    for (let step = 1; step <= 30; step += 1) {
+      state().moveButton("a", step * 5, step * 5);
+      await vi.advanceTimersByTimeAsync(100);
+    }
+    expect(saves).toHaveLength(0);
+    controller.holdAutosave(false);
+    await vi.advanceTimersByTimeAsync(799);
+    expect(saves).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(saves.map((save) => save.buttons[0].x)).toEqual([150]);
+  });
+
   it("answers a save during loading with skipped, queuing nothing", async () => {
     const fake = fakeDataLayer(bundle());
     controller = createBuilderController(fake.data);

@@ -29,6 +29,9 @@ export interface BuilderController {
   clearTemplate: () => void;
   createButtonAt: (type: NewButtonType, x: number, y: number, sectionId?: string | null) => DashboardButton | null;
   createSectionAt: (x: number, y: number) => DashboardSection | null;
+  // While a drag or resize is under way autosave waits: each save writes every image, and a save
+  // in mid-drag stalls the canvas. It arms again when the gesture ends.
+  holdAutosave: (held: boolean) => void;
   // Starts autosave and lets loads land; the returned function stops both (the page is gone).
   activate: () => () => void;
 }
@@ -50,6 +53,7 @@ export function createBuilderController(
   // After a failed save, the next change of any kind arms autosave again, so that later moves
   // are not left unsaved once the database is back.
   let retryOnNextChange = false;
+  let held = false;
   let queueTail: Promise<unknown> = Promise.resolve();
 
   let conflictButtons: DashboardButton[] | null = null;
@@ -68,7 +72,7 @@ export function createBuilderController(
   };
 
   const canArm = (state: BuilderState) =>
-    active && state.isDirty && state.activeTemplate !== null && !state.isLoading && !conflictOf(state.buttons);
+    active && !held && state.isDirty && state.activeTemplate !== null && !state.isLoading && !conflictOf(state.buttons);
 
   const arm = () => {
     cancelTimer();
@@ -193,6 +197,12 @@ export function createBuilderController(
       store.setState({ error: null });
       const size = snappingSize(store.getState().activeTemplate);
       return store.getState().addSection(makeSection(x, y, size));
+    },
+    holdAutosave: (hold) => {
+      if (hold === held) return;
+      held = hold;
+      if (held) cancelTimer();
+      else armIfIdle(store.getState());
     },
     activate: () => {
       active = true;

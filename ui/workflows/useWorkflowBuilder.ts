@@ -26,5 +26,6 @@ export function useWorkflowBuilder(templateId: string, data: BuilderDataLayer = 
     clearTemplate: controller.clearTemplate,
     createButtonAt: controller.createButtonAt,
     createSectionAt: controller.createSectionAt,
+    holdAutosave: controller.holdAutosave,
   };
 }

@@ -6,6 +6,7 @@ import {
   applyWindowBounds,
   clearRuntimeEditSession,
   hideAllVideoWindows,
+  hideRegisterFeedWindow,
   minimizeMainWindow,
   navigateMainWindow,
   navigateMainWindowBeside,
@@ -23,7 +24,6 @@ import {
   showMatrixWindow,
   writeRuntimeEditSession,
 } from "../shell/windows";
-import { hideRegisterFeedWindow } from "../shell/windows/registerFeedWindow";
 import { nowIso } from "../shell/windows/localRecords";
 import { showAndFocus } from "../shell/windows/openWindow";
 import { hasProject, type WorkflowWindowMode } from "./workflowWindowRules";

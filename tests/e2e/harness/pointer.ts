@@ -6,41 +6,41 @@ export interface Point {
   y: number;
 }
 
-// The real pointer through the X server in one window, as a coach would use it. Points are the
-// page's CSS pixels, which are the window's pixels at scale 1.
-export class WindowPointer {
+// The real pointer and keyboard through the X server, aimed at the elements of one window's page.
+export class Pointer {
   private constructor(
     private readonly korvi: Korvi,
     private readonly label: string,
     private readonly windowId: string,
   ) {}
 
-  static async of(korvi: Korvi, label: string): Promise<WindowPointer> {
+  static async of(korvi: Korvi, label: string): Promise<Pointer> {
     const id = await korvi.xWindowId(label);
     await run("xdotool", ["windowactivate", "--sync", id]);
-    return new WindowPointer(korvi, label, id);
+    return new Pointer(korvi, label, id);
   }
 
   async activate(): Promise<void> {
     await run("xdotool", ["windowactivate", "--sync", this.windowId]);
   }
 
-  // A point inside the element: fractions of its width and height from its top left corner.
-  async at(selector: string, fx = 0.5, fy = 0.5, index = 0): Promise<Point> {
-    return waitFor(`${selector} in ${this.label}`, () =>
+  // The centre of the element (scrolled into view when it is outside the window), or of its
+  // right edge less `fromRight` pixels.
+  async centre(selector: string, index = 0, fromRight: number | null = null): Promise<Point> {
+    return waitFor(`${selector} on screen`, async () =>
       this.korvi.evaluate<Point | null>(
         this.label,
-        `const [selector, fx, fy, index] = arguments;
+        `const [selector, index, fromRight] = arguments;
          const element = document.querySelectorAll(selector)[index];
          if (!element) return null;
-         element.scrollIntoView({ block: "nearest", inline: "nearest" });
+         const outside = (r) => r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight;
+         if (outside(element.getBoundingClientRect())) element.scrollIntoView({ block: "nearest", inline: "nearest" });
          const rect = element.getBoundingClientRect();
-         if (rect.width === 0 || rect.height === 0) return null;
-         return { x: Math.round(rect.left + rect.width * fx), y: Math.round(rect.top + rect.height * fy) };`,
+         const x = fromRight === null ? rect.left + rect.width / 2 : rect.right - fromRight;
+         return { x: Math.round(x), y: Math.round(rect.top + rect.height / 2) };`,
         selector,
-        fx,
-        fy,
         index,
+        fromRight,
       ),
     );
   }
@@ -50,27 +50,28 @@ export class WindowPointer {
   }
 
   async click(selector: string, index = 0): Promise<void> {
-    await this.activate();
-    await this.moveTo(await this.at(selector, 0.5, 0.5, index));
+    await this.moveTo(await this.centre(selector, index));
     await run("xdotool", ["click", "1"]);
   }
 
   async doubleClick(selector: string, index = 0): Promise<void> {
-    await this.activate();
-    await this.moveTo(await this.at(selector, 0.5, 0.5, index));
+    await this.moveTo(await this.centre(selector, index));
     await run("xdotool", ["click", "--repeat", "2", "--delay", "80", "1"]);
   }
 
-  // Presses at `from`, moves in small steps to `to` and releases there.
-  async drag(from: Point, to: Point, steps = 12): Promise<void> {
-    await this.activate();
+  async key(...keys: string[]): Promise<void> {
+    for (const key of keys) await run("xdotool", ["key", "--clearmodifiers", key]);
+  }
+
+  async type(text: string): Promise<void> {
+    await run("xdotool", ["type", "--delay", "30", text]);
+  }
+
+  async drag(from: Point, to: Point, steps = 10): Promise<void> {
     await this.moveTo(from);
     await run("xdotool", ["mousedown", "1"]);
     for (let step = 1; step <= steps; step += 1) {
-      await this.moveTo({
-        x: Math.round(from.x + ((to.x - from.x) * step) / steps),
-        y: Math.round(from.y + ((to.y - from.y) * step) / steps),
-      });
+      await this.moveTo({ x: Math.round(from.x + ((to.x - from.x) * step) / steps), y: Math.round(from.y + ((to.y - from.y) * step) / steps) });
     }
     await run("xdotool", ["mouseup", "1"]);
   }
