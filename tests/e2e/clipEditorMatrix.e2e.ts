@@ -2,7 +2,7 @@ import os from "node:os";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { Korvi } from "./harness/korvi";
-import { WindowPointer } from "./harness/pointer";
+import { Pointer } from "./harness/pointer";
 import { run, waitFor } from "./harness/processes";
 import { call, feedWindowLabel, feedWindowRows, openMain, openWorkstation, type Workstation } from "./harness/workstation";
 
@@ -93,13 +93,16 @@ describe("clip editor and matrix in the real program", () => {
       await writeFeed(korvi, ws, fourRegisters(ws));
       // The main window stands over the lower left of the feed window.
       await call(korvi, "main", "windows", "minimizeMainWindow");
-      const feedPointer = await WindowPointer.of(korvi, feedWindowLabel);
+      const feedPointer = await Pointer.of(korvi, feedWindowLabel);
+
+      await feedPointer.activate();
 
       await feedPointer.doubleClick(`[data-register-id="r2"] > :first-child`);
       await korvi.waitForWindow(clipEditorLabel);
       await waitFor("the clip in the editor", () =>
         korvi.evaluate<boolean>(clipEditorLabel, `return document.querySelector(".clip-editor-title") !== null;`),
       );
+      await feedPointer.activate();
       await feedPointer.doubleClick(`[data-register-id="r2"] > :first-child`);
       await new Promise((resolve) => setTimeout(resolve, 500));
       expect((await playlistClips(korvi, ws)).map((clip) => clip.registerId)).toEqual(["r2"]);
@@ -115,10 +118,11 @@ describe("clip editor and matrix in the real program", () => {
       }
       await new Promise((resolve) => setTimeout(resolve, 300));
       const before = await time(korvi, ws.videoLabel);
-      const editor = await WindowPointer.of(korvi, clipEditorLabel);
+      const editor = await Pointer.of(korvi, clipEditorLabel);
       const stored = async () => (await playlistClips(korvi, ws))[0];
 
-      const startHandle = await editor.at(`[aria-label="Trim clip start"]`);
+      const startHandle = await editor.centre(`[aria-label="Trim clip start"]`);
+      await editor.activate();
       await editor.drag(startHandle, { x: startHandle.x - 60, y: startHandle.y });
       const trimmedStart = await waitFor("a trimmed start", async () => {
         const clip = await stored();
@@ -127,7 +131,8 @@ describe("clip editor and matrix in the real program", () => {
       expect(trimmedStart.clipEndSeconds).toBe(23);
       await waitFor("the video window back at its time", async () => Math.abs((await time(korvi, ws.videoLabel)) - before) < 0.3);
 
-      const endHandle = await editor.at(`[aria-label="Trim clip end"]`);
+      const endHandle = await editor.centre(`[aria-label="Trim clip end"]`);
+      await editor.activate();
       await editor.drag(endHandle, { x: endHandle.x + 60, y: endHandle.y });
       const trimmedEnd = await waitFor("a trimmed end", async () => {
         const clip = await stored();
@@ -135,7 +140,8 @@ describe("clip editor and matrix in the real program", () => {
       });
       expect(trimmedEnd.clipStartSeconds).toBeCloseTo(trimmedStart.clipStartSeconds, 5);
 
-      const box = await editor.at(`.clip-timeline-box`, 0.5, 0.5);
+      const box = await editor.centre(`.clip-timeline-box`);
+      await editor.activate();
       await editor.drag(box, { x: box.x + 40, y: box.y });
       const moved = await waitFor("a moved clip", async () => {
         const clip = await stored();
@@ -152,8 +158,11 @@ describe("clip editor and matrix in the real program", () => {
       );
       expect(registerStart).toBe(18);
 
+      await editor.activate();
+
       await editor.click(`[aria-label="Purple"]`);
       await waitFor("the colour stored", async () => ((await stored()) as unknown as { clipColor: string }).clipColor === "purple");
+      await editor.activate();
       await editor.click(`#clip-editor-notes`);
       await run("xdotool", ["type", "--delay", "20", "Late help"]);
       await waitFor("the notes reaching the register", () =>
@@ -165,6 +174,7 @@ describe("clip editor and matrix in the real program", () => {
         ),
       );
       await korvi.screenshot(clipEditorLabel, path.join(shots, "clip-editor-en.png"));
+      await editor.activate();
       await editor.click(`[aria-label="Add Descriptors"]`);
       await waitFor("the add panel", () => korvi.evaluate<boolean>(clipEditorLabel, `return document.querySelector(".clip-editor-add-panel") !== null;`));
       await korvi.screenshot(clipEditorLabel, path.join(shots, "clip-editor-add-en.png"));
@@ -181,13 +191,16 @@ describe("clip editor and matrix in the real program", () => {
       await openMain(korvi);
       const ws = await openWorkstation(korvi);
       await writeFeed(korvi, ws, fourRegisters(ws));
-      const feedPointer = await WindowPointer.of(korvi, feedWindowLabel);
+      const feedPointer = await Pointer.of(korvi, feedWindowLabel);
       const openMatrix = `.register-feed-tool[aria-label="Open matrix analysis"]`;
+
+      await feedPointer.activate();
 
       await feedPointer.click(openMatrix);
       await korvi.waitForWindow(matrixLabel);
       await waitFor("the workflow window hidden", async () => !(await isVisible(korvi, ws.workflowLabel)));
       // Opened again while open: one matrix, and the old one's end does not bring the dashboard back.
+      await feedPointer.activate();
       await feedPointer.click(openMatrix);
       await waitFor("a fresh matrix", async () => (await windowLabels(korvi)).includes(matrixLabel));
       await korvi.waitForWindow(matrixLabel);
@@ -204,22 +217,29 @@ describe("clip editor and matrix in the real program", () => {
       expect(await count("Drive / Total")).toBe("3");
       expect(await count("Total / Left")).toBe("2");
 
-      const matrix = await WindowPointer.of(korvi, matrixLabel);
+      const matrix = await Pointer.of(korvi, matrixLabel);
+      await matrix.activate();
       await matrix.click(`[aria-label="Total / Left"]`);
       await waitFor("three discovered", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelectorAll(".matrix-discovery-row").length === 3;`));
+      await matrix.activate();
       await matrix.click(`[aria-label="Drive / Left"]`);
       await waitFor("two discovered", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelectorAll(".matrix-discovery-row").length === 2;`));
       await korvi.screenshot(matrixLabel, path.join(shots, "matrix-en.png"));
+      await matrix.activate();
       await matrix.click(`.matrix-discovery-tools .matrix-button`);
       await waitFor("two clips in the playlist", async () => (await playlistClips(korvi, ws)).length === 2);
       expect((await playlistClips(korvi, ws)).map((clip) => clip.registerId)).toEqual(["r1", "r2"]);
 
+      await matrix.activate();
+
       await matrix.click(`[aria-label="Presentation actions"]`);
       await waitFor("the menu", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-menu") !== null;`));
       await korvi.screenshot(matrixLabel, path.join(shots, "matrix-menu-en.png"));
+      await matrix.activate();
       await matrix.click(`.matrix-menu .matrix-menu-entry`, 1);
       await waitFor("the new view", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-menu .matrix-input") !== null;`));
       await korvi.screenshot(matrixLabel, path.join(shots, "matrix-new-en.png"));
+      await matrix.activate();
       await matrix.click(`.matrix-menu .matrix-button-primary`);
       await korvi.waitForWindow(playlistLabel);
       const presentations = await korvi.evaluate<{ name: string; lists: { clipIds: string[] }[] }[]>(
@@ -235,9 +255,11 @@ describe("clip editor and matrix in the real program", () => {
         korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-title").textContent !== "Tactical clip discovery";`),
       );
       await korvi.screenshot(matrixLabel, path.join(shots, "matrix-ru.png"));
+      await matrix.activate();
       await matrix.click(`.matrix-actions-anchor button`);
       await waitFor("the menu in Russian", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-menu") !== null;`));
       await korvi.screenshot(matrixLabel, path.join(shots, "matrix-menu-ru.png"));
+      await matrix.activate();
       await matrix.click(`.matrix-header .matrix-button-primary`);
       await waitFor("the matrix closed", async () => !(await windowLabels(korvi)).includes(matrixLabel));
       await waitFor("the workflow window back", () => isVisible(korvi, ws.workflowLabel));
