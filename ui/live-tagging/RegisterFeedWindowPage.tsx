@@ -6,6 +6,7 @@ import { clipExportFileName, validateExportFileName } from "../export/exportFile
 import { pickSingleClipExportFolder } from "../export/exportFolders";
 import { runSingleClipExport } from "../export/exportRuns";
 import type { SingleClipExportForm } from "../export/produceExport";
+import { BinIcon } from "../presentations/PlaylistRows";
 import { addRegisterToPlaylist } from "../presentations/playlistStore";
 import { getActivePresentation } from "../presentations/presentationsStore";
 import { openClipEditorWindow } from "../shell/windows/clipEditorWindow";
@@ -515,7 +516,7 @@ export function RegisterFeedWindowPage() {
             </Tooltip>
             <Tooltip label={t("registerFeed.deleteSelectedClip")} side="bottom">
               <button type="button" className="register-feed-tool" aria-label={t("registerFeed.deleteSelectedRegister")} onClick={askDeleteSelected}>
-                🗑
+                <BinIcon />
               </button>
             </Tooltip>
             <span className="register-feed-separator" aria-hidden="true" />

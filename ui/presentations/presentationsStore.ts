@@ -4,7 +4,7 @@
 import { translate } from "../i18n";
 import { readActiveSession, setRegisterNotes } from "../live-tagging/registerFeedStore";
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
-import { isPlainObject, nowIso, readJson, writeText } from "../shell/windows/localRecords";
+import { isPlainObject, nowIso, readJson, readText, writeText } from "../shell/windows/localRecords";
 import { replacePlaylistClips } from "./playlistStore";
 import type { PlaylistClip, PlaylistClipPatch } from "./playlistTypes";
 import {
@@ -90,10 +90,34 @@ export function normalizePresentationsSnapshot(value: unknown): PresentationsSna
   };
 }
 
+// Every window re-reads the store on each change signal, often several times for one write (the
+// message, the storage event, each subscriber). The last text read is normalised once: an equal
+// text answers the same snapshot, which callers treat as read-only like every store answer.
+let lastRead: { text: string; location: string; snapshot: PresentationsSnapshot } | null = null;
+
+function snapshotOfText(text: string | null): PresentationsSnapshot {
+  if (text === null) return normalizePresentationsSnapshot(null);
+  const location = defaultPresentationStorageLocation();
+  if (lastRead && lastRead.text === text && lastRead.location === location) return lastRead.snapshot;
+  let parsed: unknown = null;
+  try {
+    parsed = JSON.parse(text) as unknown;
+  } catch {
+    parsed = null;
+  }
+  const snapshot = normalizePresentationsSnapshot(parsed);
+  lastRead = { text, location, snapshot };
+  return snapshot;
+}
+
+function readKeySnapshot(key: string): PresentationsSnapshot {
+  return snapshotOfText(readText(key));
+}
+
 export function readProjectPresentations(
   projectId: string | null = activeProjectId(),
 ): PresentationsSnapshot {
-  return normalizePresentationsSnapshot(readJson(presentationsKey(projectId)));
+  return readKeySnapshot(presentationsKey(projectId));
 }
 
 function presentationsKeys(): string[] {
@@ -117,7 +141,7 @@ function laterOf(a: Presentation, b: Presentation): Presentation {
 export function readAllPresentations(): PresentationsSnapshot {
   const byId = new Map<string, Presentation>();
   for (const key of presentationsKeys()) {
-    for (const presentation of normalizePresentationsSnapshot(readJson(key)).presentations) {
+    for (const presentation of readKeySnapshot(key).presentations) {
       const known = byId.get(presentation.presentationId);
       byId.set(presentation.presentationId, known ? laterOf(known, presentation) : presentation);
     }
@@ -288,7 +312,7 @@ export function createPresentation(input: CreatePresentationInput): Presentation
 function removeFromKeys(presentationId: string): boolean {
   let removed = false;
   for (const key of presentationsKeys()) {
-    const snapshot = normalizePresentationsSnapshot(readJson(key));
+    const snapshot = readKeySnapshot(key);
     const kept = snapshot.presentations.filter((entry) => entry.presentationId !== presentationId);
     if (kept.length === snapshot.presentations.length) continue;
     if (writeText(key, JSON.stringify({ presentations: kept, updatedAt: nowIso() }))) removed = true;
@@ -315,7 +339,7 @@ export function purgePresentationsOfProject(projectId: string): void {
   try {
     window.localStorage.removeItem(presentationsProjectKey(id));
     for (const key of presentationsKeys()) {
-      const snapshot = normalizePresentationsSnapshot(readJson(key));
+      const snapshot = readKeySnapshot(key);
       const kept = snapshot.presentations.filter((entry) => entry.projectId !== id);
       if (kept.length === snapshot.presentations.length) continue;
       window.localStorage.setItem(key, JSON.stringify({ presentations: kept, updatedAt: nowIso() }));
@@ -369,13 +393,7 @@ export function subscribePresentations(callback: (snapshot: PresentationsSnapsho
     if (event.key === activePresentationKey) {
       callback(readAllPresentations());
     } else {
-      let parsed: unknown = null;
-      try {
-        parsed = event.newValue === null ? null : (JSON.parse(event.newValue) as unknown);
-      } catch {
-        parsed = null;
-      }
-      callback(normalizePresentationsSnapshot(parsed));
+      callback(snapshotOfText(event.newValue));
     }
   };
   try {

@@ -1,0 +1,275 @@
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { describe, expect, it } from "vitest";
+import { Korvi } from "./harness/korvi";
+import { Pointer } from "./harness/pointer";
+import { waitFor } from "./harness/processes";
+import { call, openMain, openWorkstation, type Workstation } from "./harness/workstation";
+
+const label = "register-feed-window";
+const screenshots = path.resolve(__dirname, "../../build/e2e-screenshots/register-feed-window");
+
+interface StoredRegister {
+  id: string;
+  sequence: number;
+  categoryName: string | null;
+  preClickTime: number;
+  descriptorIds: string[];
+  descriptorNames: string[];
+  notes: string;
+}
+
+interface StoredFeed {
+  items: StoredRegister[];
+  activeItemId: string | null;
+}
+
+interface Options {
+  categoryOptions: { id: string; name: string; color: string; preClickTime: number; postClickTime: number }[];
+  descriptorOptions: { id: string; name: string; color: string }[];
+}
+
+// Registers of the workstation's own buttons: the dashboard keeps only registers of categories it has.
+function registers(projectId: string, workflowId: string, videoPath: string, options: Options) {
+  const shot = options.categoryOptions.find((option) => option.name === "Shot")!;
+  const left = options.descriptorOptions.find((option) => option.name === "Left")!;
+  return Array.from({ length: 25 }, (_, index) => {
+    const sequence = 25 - index;
+    const createdAt = new Date(Date.UTC(2026, 0, 1, 10, 0, sequence)).toISOString();
+    return {
+      id: `r${sequence}`, sequence, categoryId: shot.id, categoryName: "Shot", categoryColor: shot.color,
+      descriptorIds: sequence === 20 ? [left.id] : [], descriptorNames: sequence === 20 ? ["Left"] : [],
+      notes: "", timestampSeconds: sequence * 2, preClickTime: 2, postClickTime: 2, createdAt, updatedAt: createdAt,
+      projectId, workflowId, videoPath, source: "runtime", isRecording: false,
+    };
+  });
+}
+
+function storedFeed(korvi: Korvi, projectId: string): Promise<StoredFeed> {
+  return korvi.evaluate<StoredFeed>("main", `return window.__korviAutomation.registry.liveTagging.readRegisterFeed(arguments[0]);`, projectId);
+}
+
+async function until<T>(what: string, read: () => Promise<T>, ok: (value: T) => boolean): Promise<T> {
+  const found = await waitFor(what, async () => {
+    const value = await read();
+    return ok(value) ? { value } : undefined;
+  });
+  return found.value;
+}
+
+function shownSequences(korvi: Korvi): Promise<number[]> {
+  return korvi.evaluate<number[]>(
+    label,
+    `return [...document.querySelectorAll(".register-feed-row .register-feed-sequence")].map((cell) => Number(cell.textContent));`,
+  );
+}
+
+function text(korvi: Korvi, selector: string): Promise<string | null> {
+  return korvi.evaluate<string | null>(label, `const e = document.querySelector(arguments[0]); return e ? e.textContent : null;`, selector);
+}
+
+function rowCell(sequence: number, cell: string): string {
+  return `[data-register-id="r${sequence}"] ${cell}`;
+}
+
+// The workstation of the project pages with 25 stored registers; the workflow window is opened
+// again so that its dashboard starts from them, then the feed window opens beside it.
+async function feedWorkstation(korvi: Korvi): Promise<Workstation> {
+  const ws = await openWorkstation(korvi);
+  const options = await korvi.evaluate<Options>("main", `return window.__korviAutomation.registry.liveTagging.readRegisterFeed(arguments[0]);`, ws.projectId);
+  await korvi.closeByUser(ws.workflowLabel);
+  await waitFor("the workflow window closed", async () => ((await korvi.windowsByLabel()).has(ws.workflowLabel) ? undefined : true));
+  await korvi.evaluate(
+    "main",
+    `const [items, descriptors, categories, projectId] = arguments;
+     window.__korviAutomation.registry.liveTagging.writeRegisterFeed(items, "r25", descriptors, categories, projectId);
+     return null;`,
+    registers(ws.projectId, ws.workflowId, ws.clip, options),
+    options.descriptorOptions,
+    options.categoryOptions,
+    ws.projectId,
+  );
+  expect((await storedFeed(korvi, ws.projectId)).items).toHaveLength(25);
+  await call(korvi, "main", "windows", "openWorkflowWindow", ws.workflowId, { mode: "preview", projectId: ws.projectId });
+  await waitFor("the runtime dashboard", () =>
+    korvi.evaluate<boolean>(ws.workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
+  );
+  await call(korvi, "main", "windows", "openRegisterFeedWindow", { placement: "workstation", projectId: ws.projectId });
+  await korvi.waitForWindow(label);
+  await korvi.evaluate(label, `window.__errors = []; const original = console.error; console.error = (...a) => { window.__errors.push(a.map((x) => String(x && x.stack || x)).join(" ")); original(...a); }; window.addEventListener("error", (e) => window.__errors.push(String(e.message))); return null;`);
+  await until("the feed's rows", () => shownSequences(korvi), (rows) => rows.length === 10).catch(async (error) => {
+    const body = await korvi.evaluate<string>(label, `return location.pathname + " | " + document.body.textContent.slice(0, 600) + " | session " + localStorage.getItem("korvi.registerFeed.activeSession") + " | errors " + JSON.stringify(window.__errors);`);
+    throw new Error(`${String(error)}; the page: ${body}`);
+  });
+  return ws;
+}
+
+function isVisible(korvi: Korvi, windowLabel: string): Promise<boolean> {
+  return korvi.invoke<boolean>("main", "plugin:window|is_visible", { label: windowLabel });
+}
+
+describe("register feed window in the real program", () => {
+  it("shows, selects, plays, edits, deletes and undoes registers as stored, and keeps a dragged width over a restart", async () => {
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), "korvi-e2e-feed-window-"));
+    fs.mkdirSync(screenshots, { recursive: true });
+    try {
+      let projectId = "";
+      await Korvi.with({ home }, async (korvi) => {
+        await openMain(korvi);
+        const ws = await feedWorkstation(korvi);
+        projectId = ws.projectId;
+        expect(await shownSequences(korvi)).toEqual([25, 24, 23, 22, 21, 20, 19, 18, 17, 16]);
+        expect(await text(korvi, ".register-feed-count")).toBe("25 items");
+        const pointer = await Pointer.of(korvi, label);
+
+        // A click selects; Enter moves the video window's clock there and plays.
+        await pointer.click(rowCell(20, ".register-feed-sequence"));
+        await until("r20 selected", () => storedFeed(korvi, projectId), (feed) => feed.activeItemId === "r20").catch(async (error) => {
+          await korvi.screenshot(label, path.join(screenshots, "debug.png"));
+          const facts = await korvi.evaluate<string>(label, `const r = document.querySelector('[data-register-id="r20"] .register-feed-sequence').getBoundingClientRect(); return JSON.stringify({ r, w: innerWidth, h: innerHeight, active: document.activeElement && document.activeElement.className });`);
+          const feedNow = await storedFeed(korvi, projectId);
+          throw new Error(`${String(error)} ${facts} active=${feedNow.activeItemId} n=${feedNow.items.length} ${await korvi.evaluate<string>(label, "return localStorage.getItem(\"korvi.registerFeed.project.\" + arguments[0]).slice(0, 200);", projectId)}`);
+        });
+        await pointer.key("Return");
+        const playing = await until(
+          "the video at 40 s and playing",
+          () => korvi.evaluate<{ time: number; paused: boolean }>(ws.videoLabel, `const v = document.querySelector("video"); return { time: v.currentTime, paused: v.paused };`),
+          (video) => !video.paused && video.time >= 39.5 && video.time < 43,
+        );
+        expect(playing.paused).toBe(false);
+        await korvi.evaluate(ws.videoLabel, `document.querySelector("video").pause(); return null;`);
+
+        // Category: the list takes the focus; the arrow picks the next category.
+        await pointer.activate();
+        await pointer.click(rowCell(20, "[data-action-cell=category]"));
+        await waitFor("the category list", async () => ((await text(korvi, ".register-feed-category-select")) !== null ? true : undefined));
+        await korvi.screenshot(label, path.join(screenshots, "category-en.png"));
+        // The list's keys: Down chooses the next category, Drive, and the list closes.
+        await pointer.key("Down");
+        let r20 = await until(
+          "r20 a drive",
+          async () => (await storedFeed(korvi, projectId)).items.find((item) => item.id === "r20")!,
+          (item) => item.categoryName === "Drive",
+        ).catch(async (error) => {
+          await korvi.screenshot(label, path.join(screenshots, "debug.png"));
+          throw error;
+        });
+        expect(r20.preClickTime).toBe(5);
+
+        // Descriptors: the popover's chip removes Left from both lists.
+        await pointer.click(rowCell(20, "[data-action-cell=descriptors]"));
+        await waitFor("the popover", async () => ((await korvi.evaluate<boolean>(label, `return !!document.querySelector(".register-feed-popover .descriptor-chip");`)) ? true : undefined));
+        await korvi.screenshot(label, path.join(screenshots, "descriptors-en.png"));
+        await pointer.click(".register-feed-popover .descriptor-chip");
+        r20 = await until(
+          "Left removed",
+          async () => (await storedFeed(korvi, projectId)).items.find((item) => item.id === "r20")!,
+          (item) => item.descriptorIds.length === 0,
+        );
+        expect(r20.descriptorNames).toEqual([]);
+        await pointer.key("Escape");
+
+        // Notes: typed with a K in them, which stays text; Enter commits.
+        await pointer.click(rowCell(20, "[data-action-cell=notes]"));
+        await waitFor("the notes field", async () => ((await korvi.evaluate<boolean>(label, `return document.activeElement?.tagName === "TEXTAREA";`)) ? true : undefined));
+        await pointer.type("kick out");
+        await pointer.key("Return");
+        r20 = await until(
+          "the notes stored",
+          async () => (await storedFeed(korvi, projectId)).items.find((item) => item.id === "r20")!,
+          (item) => item.notes === "kick out",
+        );
+        expect((await storedFeed(korvi, projectId)).items).toHaveLength(25);
+
+        // Delete asks first.
+        await pointer.click(rowCell(19, ".register-feed-sequence"));
+        await until("r19 selected", () => storedFeed(korvi, projectId), (feed) => feed.activeItemId === "r19");
+        await pointer.key("Delete");
+        await waitFor("the confirmation", async () => ((await korvi.evaluate<boolean>(label, `return !!document.querySelector("[role=dialog]");`)) ? true : undefined));
+        await korvi.screenshot(label, path.join(screenshots, "delete-en.png"));
+        await pointer.click(".confirm-dialog-confirm");
+        await until("r19 gone", () => storedFeed(korvi, projectId), (feed) => !feed.items.some((item) => item.id === "r19"));
+
+        // K on the table tags through the dashboard, which kept the edits made here.
+        await pointer.click(rowCell(18, ".register-feed-sequence"));
+        await pointer.key("k");
+        const tagged = await until("the K tag", () => storedFeed(korvi, projectId), (feed) => feed.items.length === 25);
+        expect(tagged.items.find((item) => item.id === "r20")).toMatchObject({ categoryName: "Drive", notes: "kick out", descriptorIds: [] });
+        expect(tagged.items.some((item) => item.id === "r19")).toBe(false);
+        await until("the count", () => text(korvi, ".register-feed-count"), (count) => count === "25 items");
+        const newest = tagged.items.find((item) => !item.id.startsWith("r"))!;
+        expect(newest.sequence).toBe(26);
+
+        // Undo takes the newest register whatever is selected.
+        await pointer.click(".register-feed-toolbar button[aria-label='Undo last clip']");
+        await until("the K tag undone", () => storedFeed(korvi, projectId), (feed) => feed.items.length === 24 && !feed.items.some((item) => item.id === newest.id));
+
+        // A dragged width is stored at once.
+        const handle = await pointer.centre("[aria-label='Resize Category column']");
+        await pointer.drag(handle, { x: handle.x + 60, y: handle.y });
+        const widths = await until(
+          "the stored width",
+          () => korvi.evaluate<{ category: number } | null>(label, `return JSON.parse(localStorage.getItem("korvi.registerFeed.columnWidths"));`),
+          (stored) => stored !== null && stored.category >= 215,
+        );
+        expect(widths!.category).toBeLessThanOrEqual(225);
+        await korvi.screenshot(label, path.join(screenshots, "table-en.png"));
+      });
+
+      await Korvi.with({ home }, async (korvi) => {
+        await openMain(korvi, "ru");
+        await korvi.evaluate("main", `window.__korviAutomation.registry.liveTagging.writeProjectSession(arguments[0], null, {}); return null;`, projectId);
+        await call(korvi, "main", "windows", "openRegisterFeedWindow", { projectId });
+        await korvi.waitForWindow(label);
+        await until("the rows again", () => shownSequences(korvi), (rows) => rows.length === 10);
+        const width = await korvi.evaluate<string>(
+          label,
+          `return document.querySelector(".register-feed-header-row").style.gridTemplateColumns.split(" ")[3];`,
+        );
+        expect(Number.parseFloat(width)).toBeGreaterThanOrEqual(215);
+        await korvi.screenshot(label, path.join(screenshots, "table-ru.png"));
+        const pointer = await Pointer.of(korvi, label);
+        await pointer.click(rowCell(20, "[data-action-cell=descriptors]"));
+        await korvi.screenshot(label, path.join(screenshots, "descriptors-ru.png"));
+        await pointer.key("Escape");
+        await pointer.click(rowCell(18, ".register-feed-sequence"));
+        await pointer.key("Delete");
+        await waitFor("the confirmation", async () => ((await korvi.evaluate<boolean>(label, `return !!document.querySelector("[role=dialog]");`)) ? true : undefined));
+        await korvi.screenshot(label, path.join(screenshots, "delete-ru.png"));
+        await pointer.click(".confirm-dialog-cancel");
+      });
+    } finally {
+      fs.rmSync(home, { recursive: true, force: true });
+    }
+  });
+
+  // The dashboard never came back: the matrix opened from the feed window, the feed window closed,
+  // then the matrix closed, and the workflow window stayed hidden.
+  it("brings the workflow window back when a matrix opened from the feed window closes after the feed window", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await feedWorkstation(korvi);
+      const pointer = await Pointer.of(korvi, label);
+      await pointer.click(".register-feed-toolbar button[aria-label='Open matrix analysis']");
+      await korvi.waitForWindow("matrix-window");
+      await until("the workflow window hidden", () => isVisible(korvi, ws.workflowLabel), (visible) => !visible).catch(async (error) => {
+        const facts = await korvi.evaluate<string>("main", `return JSON.stringify({ visible: await window.__korviAutomation.invoke("plugin:window|is_visible", { label: arguments[0] }), all: await window.__korviAutomation.invoke("plugin:window|get_all_windows", {}), memory: localStorage.getItem("korvi.matrixWindow.replacedWorkflow"), session: localStorage.getItem("korvi.registerFeed.activeSession") });`, ws.workflowLabel);
+        throw new Error(`${String(error)}: ${facts}`);
+      });
+      // Twice in a row: one matrix, the workflow window still hidden.
+      await pointer.activate();
+      await pointer.click(".register-feed-toolbar button[aria-label='Open matrix analysis']");
+      await waitFor("a matrix again", async () => ((await korvi.windowsByLabel()).has("matrix-window") ? true : undefined));
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      expect(await isVisible(korvi, ws.workflowLabel)).toBe(false);
+      const labels = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
+      expect(labels.filter((name) => name === "matrix-window")).toHaveLength(1);
+
+      await korvi.closeByUser(label);
+      await waitFor("the feed window gone", async () => ((await korvi.windowsByLabel()).has(label) ? undefined : true));
+      await korvi.closeByUser("matrix-window");
+      await until("the workflow window back", () => isVisible(korvi, ws.workflowLabel), (visible) => visible);
+    });
+  });
+});
