@@ -5,7 +5,7 @@ import { describe, expect, it } from "vitest";
 import { Korvi } from "./harness/korvi";
 import { Pointer } from "./harness/pointer";
 import { waitFor } from "./harness/processes";
-import { call, openMain, openWorkstation, type Workstation } from "./harness/workstation";
+import { call, openMain, openWorkstation, pressKey, type Workstation } from "./harness/workstation";
 
 const label = "register-feed-window";
 const screenshots = path.resolve(__dirname, "../../build/e2e-screenshots/register-feed-window");
@@ -39,7 +39,7 @@ function registers(projectId: string, workflowId: string, videoPath: string, opt
     const createdAt = new Date(Date.UTC(2026, 0, 1, 10, 0, sequence)).toISOString();
     return {
       id: `r${sequence}`, sequence, categoryId: shot.id, categoryName: "Shot", categoryColor: shot.color,
-      descriptorIds: sequence === 20 ? [left.id] : [], descriptorNames: sequence === 20 ? ["Left"] : [],
+      descriptorIds: [20, 10, 5].includes(sequence) ? [left.id] : [], descriptorNames: [20, 10, 5].includes(sequence) ? ["Left"] : [],
       notes: "", timestampSeconds: sequence * 2, preClickTime: 2, postClickTime: 2, createdAt, updatedAt: createdAt,
       projectId, workflowId, videoPath, source: "runtime", isRecording: false,
     };
@@ -246,7 +246,7 @@ describe("register feed window in the real program", () => {
 
   // The dashboard never came back: the matrix opened from the feed window, the feed window closed,
   // then the matrix closed, and the workflow window stayed hidden.
-  it("brings the workflow window back when a matrix opened from the feed window closes after the feed window", async () => {
+  it("brings the workflow window back on the matrix's Tag after the feed window that opened it has closed", async () => {
     await Korvi.with({}, async (korvi) => {
       await openMain(korvi);
       const ws = await feedWorkstation(korvi);
@@ -268,8 +268,66 @@ describe("register feed window in the real program", () => {
 
       await korvi.closeByUser(label);
       await waitFor("the feed window gone", async () => ((await korvi.windowsByLabel()).has(label) ? undefined : true));
-      await korvi.closeByUser("matrix-window");
+      // Tag in the matrix: the matrix closes and the workflow window is back for tagging.
+      const matrix = await Pointer.of(korvi, "matrix-window");
+      await matrix.click("header button.matrix-button-primary");
       await until("the workflow window back", () => isVisible(korvi, ws.workflowLabel), (visible) => visible);
+      await waitFor("the matrix gone", async () => ((await korvi.windowsByLabel()).has("matrix-window") ? undefined : true));
+    });
+  });
+
+  // Two windows answered one navigation: with a matrix cell under review, D in the video window
+  // started a review in the matrix and one in the feed window.
+  it("reviews from the play cell, moves one row on D, and leaves a matrix cell's review to the matrix", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await feedWorkstation(korvi);
+      await korvi.evaluate(
+        "main",
+        `window.__starts = [];
+         const channel = new BroadcastChannel("korvi-clip-review");
+         channel.onmessage = (event) => { if (event.data && event.data.type === "clip-review:start") window.__starts.push({ id: event.data.item.id, from: event.data.senderLabel }); };
+         window.__startsChannel = channel; return null;`,
+      );
+      const starts = () => korvi.evaluate<{ id: string; from: string | null }[]>("main", `return window.__starts;`);
+      const videoTime = () => korvi.evaluate<number>(ws.videoLabel, `return document.querySelector("video").currentTime;`);
+
+      const pointer = await Pointer.of(korvi, label);
+      await pointer.click(rowCell(22, ".register-feed-play"));
+      await until("the review of r22", starts, (list) => list.length === 1);
+      const inside = await until("the video inside r22's clip", videoTime, (time) => time >= 41.5 && time <= 46.5);
+      expect(inside).toBeLessThanOrEqual(46.5);
+      await korvi.screenshot(label, path.join(screenshots, "reviewing-en.png"));
+      await pressKey(korvi, ws.videoLabel, "d");
+      const afterD = await until("one review after D", starts, (list) => list.length >= 2);
+      await new Promise((resolve) => setTimeout(resolve, 800));
+      expect((await starts()).slice(1)).toEqual([{ id: "r21", from: label }]);
+      expect(afterD[1].id).toBe("r21");
+
+      // The matrix on the Shot / Left cell (r20, r10, r5), its first clip played from there.
+      await pointer.activate();
+      await pointer.click(".register-feed-toolbar button[aria-label='Open matrix analysis']");
+      await korvi.waitForWindow("matrix-window");
+      const matrix = await Pointer.of(korvi, "matrix-window");
+      await waitFor("the matrix cell", async () =>
+        (await korvi.evaluate<boolean>("matrix-window", `return !!document.querySelector(".matrix-count-filled");`)) ? true : undefined,
+      );
+      await matrix.click(".matrix-cell .matrix-count-filled");
+      await waitFor("the cell's clips", async () =>
+        (await korvi.evaluate<boolean>("matrix-window", `return !!document.querySelector("button.matrix-icon-button[aria-label='Play']");`)) ? true : undefined,
+      );
+      await korvi.screenshot("matrix-window", path.join(screenshots, "matrix-cell-en.png"));
+      const before = (await starts()).length;
+      await matrix.click("button.matrix-icon-button[aria-label='Play']");
+      const fromMatrix = await until("the matrix's review", starts, (list) => list.length === before + 1);
+      expect(fromMatrix.at(-1)!.from).toBe("matrix-window");
+      await pressKey(korvi, ws.videoLabel, "d");
+      await until("a review after D", starts, (list) => list.length >= before + 2);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const answers = (await starts()).slice(before + 1);
+      expect(answers).toHaveLength(1);
+      expect(answers[0].from).toBe("matrix-window");
+      expect(["r20", "r10", "r5"]).toContain(answers[0].id);
     });
   });
 });
