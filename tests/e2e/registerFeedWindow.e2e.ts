@@ -4,8 +4,8 @@ import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { Korvi } from "./harness/korvi";
 import { Pointer } from "./harness/pointer";
-import { waitFor } from "./harness/processes";
-import { call, openMain, openWorkstation, type Workstation } from "./harness/workstation";
+import { run, waitFor } from "./harness/processes";
+import { call, openMain, openWorkstation, pressKey, type Workstation } from "./harness/workstation";
 
 const label = "register-feed-window";
 const screenshots = path.resolve(__dirname, "../../build/e2e-screenshots/register-feed-window");
@@ -39,7 +39,7 @@ function registers(projectId: string, workflowId: string, videoPath: string, opt
     const createdAt = new Date(Date.UTC(2026, 0, 1, 10, 0, sequence)).toISOString();
     return {
       id: `r${sequence}`, sequence, categoryId: shot.id, categoryName: "Shot", categoryColor: shot.color,
-      descriptorIds: sequence === 20 ? [left.id] : [], descriptorNames: sequence === 20 ? ["Left"] : [],
+      descriptorIds: [20, 10, 5].includes(sequence) ? [left.id] : [], descriptorNames: [20, 10, 5].includes(sequence) ? ["Left"] : [],
       notes: "", timestampSeconds: sequence * 2, preClickTime: 2, postClickTime: 2, createdAt, updatedAt: createdAt,
       projectId, workflowId, videoPath, source: "runtime", isRecording: false,
     };
@@ -246,7 +246,7 @@ describe("register feed window in the real program", () => {
 
   // The dashboard never came back: the matrix opened from the feed window, the feed window closed,
   // then the matrix closed, and the workflow window stayed hidden.
-  it("brings the workflow window back when a matrix opened from the feed window closes after the feed window", async () => {
+  it("brings the workflow window back on the matrix's Tag after the feed window that opened it has closed", async () => {
     await Korvi.with({}, async (korvi) => {
       await openMain(korvi);
       const ws = await feedWorkstation(korvi);
@@ -268,8 +268,149 @@ describe("register feed window in the real program", () => {
 
       await korvi.closeByUser(label);
       await waitFor("the feed window gone", async () => ((await korvi.windowsByLabel()).has(label) ? undefined : true));
-      await korvi.closeByUser("matrix-window");
+      // Tag in the matrix: the matrix closes and the workflow window is back for tagging.
+      const matrix = await Pointer.of(korvi, "matrix-window");
+      await matrix.click("header button.matrix-button-primary");
       await until("the workflow window back", () => isVisible(korvi, ws.workflowLabel), (visible) => visible);
+      await waitFor("the matrix gone", async () => ((await korvi.windowsByLabel()).has("matrix-window") ? undefined : true));
+    });
+  });
+
+  // Two windows answered one navigation: with a matrix cell under review, D in the video window
+  // started a review in the matrix and one in the feed window.
+  it("reviews from the play cell, moves one row on D, and leaves a matrix cell's review to the matrix", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await feedWorkstation(korvi);
+      await korvi.evaluate(
+        "main",
+        `window.__starts = [];
+         const channel = new BroadcastChannel("korvi-clip-review");
+         channel.onmessage = (event) => { if (event.data && event.data.type === "clip-review:start") window.__starts.push({ id: event.data.item.id, from: event.data.senderLabel }); };
+         window.__startsChannel = channel; return null;`,
+      );
+      const starts = () => korvi.evaluate<{ id: string; from: string | null }[]>("main", `return window.__starts;`);
+      const videoTime = () => korvi.evaluate<number>(ws.videoLabel, `return document.querySelector("video").currentTime;`);
+
+      const pointer = await Pointer.of(korvi, label);
+      await pointer.click(rowCell(22, ".register-feed-play"));
+      await until("the review of r22", starts, (list) => list.length === 1);
+      const inside = await until("the video inside r22's clip", videoTime, (time) => time >= 41.5 && time <= 46.5);
+      expect(inside).toBeLessThanOrEqual(46.5);
+      await korvi.screenshot(label, path.join(screenshots, "reviewing-en.png"));
+      await pressKey(korvi, ws.videoLabel, "d");
+      const afterD = await until("one review after D", starts, (list) => list.length >= 2);
+      await new Promise((resolve) => setTimeout(resolve, 800));
+      expect((await starts()).slice(1)).toEqual([{ id: "r21", from: label }]);
+      expect(afterD[1].id).toBe("r21");
+
+      // The matrix on the Shot / Left cell (r20, r10, r5), its first clip played from there.
+      await pointer.activate();
+      await pointer.click(".register-feed-toolbar button[aria-label='Open matrix analysis']");
+      await korvi.waitForWindow("matrix-window");
+      const matrix = await Pointer.of(korvi, "matrix-window");
+      await waitFor("the matrix cell", async () =>
+        (await korvi.evaluate<boolean>("matrix-window", `return !!document.querySelector(".matrix-count-filled");`)) ? true : undefined,
+      );
+      await matrix.click(".matrix-cell .matrix-count-filled");
+      await waitFor("the cell's clips", async () =>
+        (await korvi.evaluate<boolean>("matrix-window", `return !!document.querySelector("button.matrix-icon-button[aria-label='Play']");`)) ? true : undefined,
+      );
+      await korvi.screenshot("matrix-window", path.join(screenshots, "matrix-cell-en.png"));
+      const before = (await starts()).length;
+      await matrix.click("button.matrix-icon-button[aria-label='Play']");
+      const fromMatrix = await until("the matrix's review", starts, (list) => list.length === before + 1);
+      expect(fromMatrix.at(-1)!.from).toBe("matrix-window");
+      await pressKey(korvi, ws.videoLabel, "d");
+      await until("a review after D", starts, (list) => list.length >= before + 2);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const answers = (await starts()).slice(before + 1);
+      expect(answers).toHaveLength(1);
+      expect(answers[0].from).toBe("matrix-window");
+      expect(["r20", "r10", "r5"]).toContain(answers[0].id);
+    });
+  });
+
+  // Another project's feed shown and overwritten: while P was tagged, last week's game Q was
+  // made active (the playlist window's matrix picker); each tag in P then replaced Q's feed in
+  // the windows, and a click in P's feed window wrote P's registers under Q's key.
+  it("keeps working for its own project after another project becomes active", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await feedWorkstation(korvi);
+      const q = registers("q-last-week", "wq", "/videos/q.mp4", { categoryOptions: [{ id: "q-cat", name: "Shot", color: "#2563eb", preClickTime: 2, postClickTime: 2 }], descriptorOptions: [{ id: "q-left", name: "Left", color: "#fff" }] }).slice(0, 3);
+      await korvi.evaluate(
+        "main",
+        `const { liveTagging } = window.__korviAutomation.registry;
+         liveTagging.writeRegisterFeed(arguments[0], null, [], [], "q-last-week");
+         liveTagging.writeProjectSession("q-last-week", null, { videoPath: "/videos/q.mp4", videoFilename: "q.mp4" });
+         return null;`,
+        q.map((item) => ({ ...item, id: `q-${item.id}` })),
+      );
+      await pressKey(korvi, ws.workflowLabel, "k");
+      await until("P's new tag in P's feed window", () => text(korvi, ".register-feed-count"), (count) => count === "26 items");
+      expect((await shownSequences(korvi))[0]).toBe(26);
+      const pointer = await Pointer.of(korvi, label);
+      await pointer.click(rowCell(22, ".register-feed-sequence"));
+      await until("r22 selected in P", () => storedFeed(korvi, ws.projectId), (feed) => feed.activeItemId === "r22");
+      const qFeed = await storedFeed(korvi, "q-last-week");
+      expect(qFeed.items.map((item) => item.id)).toEqual(["q-r25", "q-r24", "q-r23"]);
+    });
+  });
+
+  it("exports the selected register's clip: a cancelled folder, an empty name, then an MP4 of the clip's length", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      await feedWorkstation(korvi);
+      const exports = path.join(korvi.home, "Exports");
+      fs.mkdirSync(exports, { recursive: true });
+      const pointer = await Pointer.of(korvi, label);
+      await pointer.click(rowCell(20, ".register-feed-sequence"));
+
+      await pointer.click(".register-feed-toolbar button[aria-label='Export Video']");
+      await answerFolderDialog(null);
+      await until("the cancelled status", () => text(korvi, ".register-feed-status"), (status) => status === "Export cancelled.");
+
+      await pointer.activate();
+      await pointer.click(".register-feed-toolbar button[aria-label='Export Video']");
+      await answerFolderDialog(exports);
+      await waitFor("the export dialog", async () => ((await text(korvi, ".export-dialog-title")) === "Shot #20" ? true : undefined));
+      expect(await korvi.evaluate<string>(label, `return document.querySelector(".export-dialog-input").value;`)).toBe("Shot #20.mp4");
+      await pointer.activate();
+      await pointer.key("ctrl+a", "BackSpace", "Return");
+      await until("the name's error", () => text(korvi, ".export-dialog-error"), (error) => error === "Enter a file name.");
+      await korvi.screenshot(label, path.join(screenshots, "export-dialog-en.png"));
+      await pointer.type("drive twenty");
+      await pointer.key("Return");
+      await until("the export's end", () => text(korvi, ".register-feed-status"), (status) => status === "Export completed" || (status ?? "").startsWith("Export failed"));
+      expect(await text(korvi, ".register-feed-status")).toBe("Export completed");
+      const output = path.join(exports, "drive twenty.mp4");
+      const probe = JSON.parse(await run("ffprobe", ["-v", "error", "-show_entries", "format=duration", "-of", "json", output])) as { format: { duration: string } };
+      // r20 at 40 s with 2 s before and after.
+      expect(Number(probe.format.duration)).toBeGreaterThan(3.5);
+      expect(Number(probe.format.duration)).toBeLessThan(4.6);
     });
   });
 });
+
+// Answers the program's folder dialog as a user would: Escape, or the path typed into its
+// location field.
+async function answerFolderDialog(folder: string | null): Promise<void> {
+  const dialog = await waitFor(
+    "the folder dialog",
+    async () => (await run("xdotool", ["search", "--onlyvisible", "--name", "^Select export folder$"]).catch(() => "")).split("\n")[0] || undefined,
+    60_000,
+  );
+  await run("xdotool", ["windowactivate", "--sync", dialog]);
+  if (folder === null) {
+    await run("xdotool", ["key", "Escape"]);
+    return;
+  }
+  // Out of the Recent view first (the sidebar's Home): there a typed path is not taken.
+  await run("xdotool", ["mousemove", "--window", dialog, "56", "78", "click", "1"]);
+  await new Promise((resolve) => setTimeout(resolve, 700));
+  await run("xdotool", ["key", "ctrl+l"]);
+  await run("xdotool", ["type", "--delay", "15", folder]);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await run("xdotool", ["key", "Return"]);
+}

@@ -90,15 +90,15 @@ import {
   reorderPresentationListItems,
   reorderPresentationStructure,
   setActivePresentationList,
+  storeEditedTitleCard,
   subscribePresentations,
   updatePresentationClip,
-  updateTitleCard,
 } from "./presentationsStore";
 import { listClipDurationSeconds, orderedListItems, playlistClipToRegister, presentationStructure } from "./presentationTimeline";
-import type { Presentation, PresentationClipItem, PresentationTitleCard, TitleCardPatch } from "./presentationTypes";
+import type { Presentation, PresentationClipItem, PresentationTitleCard } from "./presentationTypes";
 import { createSequencedPlayback, showPageSequence, type SequencedPlayback } from "./sequencedPlayback";
 import { subscribeRefusedWrites } from "./storeWriteRefusals";
-import { TitleCardEditorSlot } from "./TitleCardEditorSlot";
+import { TitleCardEditor } from "./TitleCardEditor";
 import { ResizableHeaderCell } from "../live-tagging/ResizableHeaderCell";
 import "./PlaylistWindowPage.css";
 
@@ -447,14 +447,17 @@ export function PlaylistWindowPage() {
     setTitleCardInEditor(findTitleCard(presentationRef.current, card.id) ?? card);
   };
 
-  // The title-card editor hands its edited card back here.
-  const saveTitleCardFromEditor = (card: PresentationTitleCard, patch: TitleCardPatch) => {
-    const next = updateTitleCard(card.id, patch);
+  // The title-card editor hands its edited card back here; it closes only once the card is stored,
+  // so a design that storage refused is not shown as saved and stays in the editor.
+  const saveTitleCardFromEditor = (card: PresentationTitleCard): boolean => {
+    const { presentation: next, stored } = storeEditedTitleCard(card.id, card);
+    if (!stored) return false;
     takePresentation(next);
-    const stored = findTitleCard(next ?? presentationRef.current, card.id) ?? card;
-    setSelectedTitleCardId(stored.id);
+    const saved = findTitleCard(next, card.id) ?? card;
+    setSelectedTitleCardId(saved.id);
     setTitleCardInEditor(null);
-    publishPresentationTitleCard(stored);
+    publishPresentationTitleCard(saved);
+    return true;
   };
 
   const removeTitleCard = useCallback(
@@ -986,7 +989,13 @@ export function PlaylistWindowPage() {
           ) : null}
         </DragOverlay>
       </DndContext>
-      <TitleCardEditorSlot card={titleCardInEditor} onSave={saveTitleCardFromEditor} onClose={() => setTitleCardInEditor(null)} />
+      {titleCardInEditor && (
+        <TitleCardEditor
+          titleCard={titleCardInEditor}
+          onSave={saveTitleCardFromEditor}
+          onClose={() => setTitleCardInEditor(null)}
+        />
+      )}
     </div>
   );
 }

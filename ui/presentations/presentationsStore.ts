@@ -22,7 +22,7 @@ import {
   defaultTitleCardBackground,
   defaultTitleCardDurationMs,
 } from "./presentationRecords";
-import { reportRefusedWrite } from "./storeWriteRefusals";
+import { noticeRefusedWrites, reportRefusedWrite } from "./storeWriteRefusals";
 import type {
   ActivePresentationRef,
   CreatePresentationInput,
@@ -709,6 +709,23 @@ export function updateTitleCard(titleCardId: string, patch: TitleCardPatch): Pre
     card.orderIndex,
   );
   return commit(withCard(active, found.list, overlaid));
+}
+
+// Stores the look the title-card editor designed. A refused write answers the stored version,
+// so the caller learns from `stored` whether the design is kept. Only the fields the editor
+// changes are taken: the card's name and place may have changed in another window meanwhile.
+export function storeEditedTitleCard(
+  titleCardId: string,
+  edited: Pick<PresentationTitleCard, "durationMs" | "backgroundColor" | "backgroundImage" | "layers">,
+): { presentation: Presentation | null; stored: boolean } {
+  const patch: TitleCardPatch = {
+    durationMs: edited.durationMs,
+    backgroundColor: edited.backgroundColor,
+    backgroundImage: edited.backgroundImage,
+    layers: edited.layers,
+  };
+  const { result, refused } = noticeRefusedWrites(() => updateTitleCard(titleCardId, patch));
+  return { presentation: result, stored: result !== null && !refused };
 }
 
 export function publishPresentationTitleCard(titleCard: PresentationTitleCard): void {

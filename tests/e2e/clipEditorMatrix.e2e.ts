@@ -1,0 +1,268 @@
+import os from "node:os";
+import path from "node:path";
+import { describe, expect, it } from "vitest";
+import { Korvi } from "./harness/korvi";
+import { Pointer } from "./harness/pointer";
+import { run, waitFor } from "./harness/processes";
+import { call, feedWindowLabel, feedWindowRows, openMain, openWorkstation, type Workstation } from "./harness/workstation";
+
+const clipEditorLabel = "clip-editor-window";
+const matrixLabel = "matrix-window";
+const playlistLabel = "playlist-window";
+const shots = process.env.KORVI_E2E_SHOTS ?? path.join(os.tmpdir(), "korvi-clip-matrix-shots");
+
+interface Range {
+  clipStartSeconds: number;
+  clipEndSeconds: number;
+}
+
+function register(ws: Workstation, id: string, sequence: number, fields: Record<string, unknown>) {
+  const at = new Date(Date.UTC(2026, 0, 1, 0, 0, sequence)).toISOString();
+  return {
+    id, sequence, categoryId: null, categoryName: null, categoryColor: null, descriptorIds: [], descriptorNames: [], notes: "",
+    timestampSeconds: sequence * 10, preClickTime: 2, postClickTime: 3, createdAt: at, updatedAt: at,
+    projectId: ws.projectId, workflowId: ws.workflowId, videoPath: ws.clip, source: "runtime", isRecording: false, ...fields,
+  };
+}
+
+const drive = { categoryId: "cat-drive", categoryName: "Drive", categoryColor: "#2563eb" };
+const post = { categoryId: "cat-post", categoryName: "Post", categoryColor: "#facc15" };
+
+// The four registers of the counting rules, newest first as the feed stores them.
+function fourRegisters(ws: Workstation) {
+  return [
+    register(ws, "r4", 4, { descriptorIds: ["left"], descriptorNames: ["Left"] }),
+    register(ws, "r3", 3, post),
+    register(ws, "r2", 2, { ...drive, descriptorIds: ["left"], descriptorNames: ["Left"] }),
+    register(ws, "r1", 1, { ...drive, descriptorIds: ["left", "zone"], descriptorNames: ["Left", "Zone"] }),
+  ];
+}
+
+// The runtime dashboard keeps the feed it answers the feed window's messages from, and reads the
+// stored one as its page starts: the feed is written while its window is closed.
+async function writeFeed(korvi: Korvi, ws: Workstation, items: unknown[]): Promise<void> {
+  await call(korvi, "main", "windows", "closeWorkflowWindow", ws.workflowId);
+  await waitFor("the workflow window closed", async () => !(await windowLabels(korvi)).includes(ws.workflowLabel));
+  await korvi.evaluate(
+    "main",
+    `const [items, projectId] = arguments;
+     window.__korviAutomation.registry.liveTagging.writeRegisterFeed(items, null, [], [], projectId);
+     window.__korviAutomation.registry.playlist.replacePlaylistClips([], projectId);
+     return null;`,
+    items,
+    ws.projectId,
+  );
+  await call(korvi, "main", "windows", "openWorkflowWindow", ws.workflowId, { mode: "preview", projectId: ws.projectId });
+  await waitFor("the runtime dashboard again", () =>
+    korvi.evaluate<boolean>(ws.workflowLabel, `return document.querySelector("[data-testid=runtime-dashboard] button") !== null;`),
+  );
+  await waitFor("the feed window's rows", async () => (await feedWindowRows(korvi)).length === items.length);
+}
+
+function playlistClips(korvi: Korvi, ws: Workstation): Promise<({ clipId: string; registerId: string } & Range)[]> {
+  return korvi.evaluate("main", `return window.__korviAutomation.registry.playlist.readPlaylist(arguments[0]).clips;`, ws.projectId);
+}
+
+function isVisible(korvi: Korvi, label: string): Promise<boolean> {
+  return korvi.invoke<boolean>("main", "plugin:window|is_visible", { label });
+}
+
+async function windowLabels(korvi: Korvi): Promise<string[]> {
+  return korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
+}
+
+function time(korvi: Korvi, label: string): Promise<number> {
+  return korvi.evaluate<number>(label, `return document.querySelector("video").currentTime;`);
+}
+
+async function switchLanguage(korvi: Korvi, language: "en" | "ru"): Promise<void> {
+  await korvi.evaluate(
+    "main",
+    `localStorage.setItem("korvi.language", arguments[0]);
+     const channel = new BroadcastChannel("korvi.language"); channel.postMessage(arguments[0]); channel.close();
+     return null;`,
+    language,
+  );
+}
+
+describe("clip editor and matrix in the real program", () => {
+  it("opens a clip by double-click, trims it with the real pointer and returns the player", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await openWorkstation(korvi);
+      await writeFeed(korvi, ws, fourRegisters(ws));
+      // The main window stands over the lower left of the feed window.
+      await call(korvi, "main", "windows", "minimizeMainWindow");
+      const feedPointer = await Pointer.of(korvi, feedWindowLabel);
+
+      await feedPointer.activate();
+
+      await feedPointer.doubleClick(`[data-register-id="r2"] > :first-child`);
+      await korvi.waitForWindow(clipEditorLabel);
+      await waitFor("the clip in the editor", () =>
+        korvi.evaluate<boolean>(clipEditorLabel, `return document.querySelector(".clip-editor-title") !== null;`),
+      );
+      await feedPointer.activate();
+      await feedPointer.doubleClick(`[data-register-id="r2"] > :first-child`);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      expect((await playlistClips(korvi, ws)).map((clip) => clip.registerId)).toEqual(["r2"]);
+      expect((await windowLabels(korvi)).filter((label) => label === clipEditorLabel)).toHaveLength(1);
+
+      // The editor reviews its clip (18..23 s) once its video is ready; then both players are paused
+      // where they are, as a coach stops to trim.
+      await waitFor("the editor's review under way", () =>
+        korvi.evaluate<boolean>(clipEditorLabel, `const v = document.querySelector("video"); return !!v && v.readyState >= 2 && v.currentTime > 18.5;`),
+      30_000);
+      for (const label of [clipEditorLabel, ws.videoLabel]) {
+        await korvi.evaluate(label, `document.querySelector("video").pause(); return null;`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const before = await time(korvi, ws.videoLabel);
+      const editor = await Pointer.of(korvi, clipEditorLabel);
+      const stored = async () => (await playlistClips(korvi, ws))[0];
+
+      const startHandle = await editor.centre(`[aria-label="Trim clip start"]`);
+      await editor.activate();
+      await editor.drag(startHandle, { x: startHandle.x - 60, y: startHandle.y });
+      const trimmedStart = await waitFor("a trimmed start", async () => {
+        const clip = await stored();
+        return clip.clipStartSeconds < 17.5 ? clip : undefined;
+      });
+      expect(trimmedStart.clipEndSeconds).toBe(23);
+      await waitFor("the video window back at its time", async () => Math.abs((await time(korvi, ws.videoLabel)) - before) < 0.3);
+
+      const endHandle = await editor.centre(`[aria-label="Trim clip end"]`);
+      await editor.activate();
+      await editor.drag(endHandle, { x: endHandle.x + 60, y: endHandle.y });
+      const trimmedEnd = await waitFor("a trimmed end", async () => {
+        const clip = await stored();
+        return clip.clipEndSeconds > 23.5 ? clip : undefined;
+      });
+      expect(trimmedEnd.clipStartSeconds).toBeCloseTo(trimmedStart.clipStartSeconds, 5);
+
+      const box = await editor.centre(`.clip-timeline-box`);
+      await editor.activate();
+      await editor.drag(box, { x: box.x + 40, y: box.y });
+      const moved = await waitFor("a moved clip", async () => {
+        const clip = await stored();
+        return clip.clipStartSeconds > trimmedEnd.clipStartSeconds + 0.5 ? clip : undefined;
+      });
+      expect(moved.clipEndSeconds - moved.clipStartSeconds).toBeCloseTo(trimmedEnd.clipEndSeconds - trimmedEnd.clipStartSeconds, 3);
+      await waitFor("the player back after the move", async () => Math.abs((await time(korvi, clipEditorLabel)) - before) < 0.3);
+      // The register itself keeps its rolls.
+      const registerStart = await korvi.evaluate<number>(
+        "main",
+        `const feed = window.__korviAutomation.registry.liveTagging.readRegisterFeed(arguments[0]);
+         return window.__korviAutomation.registry.liveTagging.registerClipRange(feed.items.find((item) => item.id === "r2")).clipStartSeconds;`,
+        ws.projectId,
+      );
+      expect(registerStart).toBe(18);
+
+      await editor.activate();
+
+      await editor.click(`[aria-label="Purple"]`);
+      await waitFor("the colour stored", async () => ((await stored()) as unknown as { clipColor: string }).clipColor === "purple");
+      await editor.activate();
+      await editor.click(`#clip-editor-notes`);
+      await run("xdotool", ["type", "--delay", "20", "Late help"]);
+      await waitFor("the notes reaching the register", () =>
+        korvi.evaluate<boolean>(
+          "main",
+          `const feed = window.__korviAutomation.registry.liveTagging.readRegisterFeed(arguments[0]);
+           return feed.items.find((item) => item.id === "r2").notes === "Late help";`,
+          ws.projectId,
+        ),
+      );
+      await korvi.screenshot(clipEditorLabel, path.join(shots, "clip-editor-en.png"));
+      await editor.activate();
+      await editor.click(`[aria-label="Add Descriptors"]`);
+      await waitFor("the add panel", () => korvi.evaluate<boolean>(clipEditorLabel, `return document.querySelector(".clip-editor-add-panel") !== null;`));
+      await korvi.screenshot(clipEditorLabel, path.join(shots, "clip-editor-add-en.png"));
+      await switchLanguage(korvi, "ru");
+      await waitFor("Russian in the editor", () =>
+        korvi.evaluate<boolean>(clipEditorLabel, `return document.querySelector(".clip-timeline-label").textContent !== "Local Clip Timeline";`),
+      );
+      await korvi.screenshot(clipEditorLabel, path.join(shots, "clip-editor-add-ru.png"));
+    });
+  });
+
+  it("hides the workflow window, counts, selects, creates a presentation and brings the dashboard back", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await openWorkstation(korvi);
+      await writeFeed(korvi, ws, fourRegisters(ws));
+      const feedPointer = await Pointer.of(korvi, feedWindowLabel);
+      const openMatrix = `.register-feed-tool[aria-label="Open matrix analysis"]`;
+
+      await feedPointer.activate();
+
+      await feedPointer.click(openMatrix);
+      await korvi.waitForWindow(matrixLabel);
+      await waitFor("the workflow window hidden", async () => !(await isVisible(korvi, ws.workflowLabel)));
+      // Opened again while open: one matrix, and the old one's end does not bring the dashboard back.
+      await feedPointer.activate();
+      await feedPointer.click(openMatrix);
+      await waitFor("a fresh matrix", async () => (await windowLabels(korvi)).includes(matrixLabel));
+      await korvi.waitForWindow(matrixLabel);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      expect(await isVisible(korvi, ws.workflowLabel)).toBe(false);
+      expect((await windowLabels(korvi)).filter((label) => label === matrixLabel)).toHaveLength(1);
+
+      const count = (name: string) => korvi.evaluate<string>(matrixLabel, `return document.querySelector(\`[aria-label="\${arguments[0]}"]\`).textContent;`, name);
+      await waitFor("the matrix grid", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-grid") !== null;`));
+      expect(await count("Drive / Left")).toBe("2");
+      expect(await count("Drive / Zone")).toBe("1");
+      expect(await count("Post / Left")).toBe("");
+      expect(await count("Post / Total")).toBe("0");
+      expect(await count("Drive / Total")).toBe("3");
+      expect(await count("Total / Left")).toBe("2");
+
+      const matrix = await Pointer.of(korvi, matrixLabel);
+      await matrix.activate();
+      await matrix.click(`[aria-label="Total / Left"]`);
+      await waitFor("three discovered", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelectorAll(".matrix-discovery-row").length === 3;`));
+      await matrix.activate();
+      await matrix.click(`[aria-label="Drive / Left"]`);
+      await waitFor("two discovered", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelectorAll(".matrix-discovery-row").length === 2;`));
+      await korvi.screenshot(matrixLabel, path.join(shots, "matrix-en.png"));
+      await matrix.activate();
+      await matrix.click(`.matrix-discovery-tools .matrix-button`);
+      await waitFor("two clips in the playlist", async () => (await playlistClips(korvi, ws)).length === 2);
+      expect((await playlistClips(korvi, ws)).map((clip) => clip.registerId)).toEqual(["r1", "r2"]);
+
+      await matrix.activate();
+
+      await matrix.click(`[aria-label="Presentation actions"]`);
+      await waitFor("the menu", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-menu") !== null;`));
+      await korvi.screenshot(matrixLabel, path.join(shots, "matrix-menu-en.png"));
+      await matrix.activate();
+      await matrix.click(`.matrix-menu .matrix-menu-entry`, 1);
+      await waitFor("the new view", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-menu .matrix-input") !== null;`));
+      await korvi.screenshot(matrixLabel, path.join(shots, "matrix-new-en.png"));
+      await matrix.activate();
+      await matrix.click(`.matrix-menu .matrix-button-primary`);
+      await korvi.waitForWindow(playlistLabel);
+      const presentations = await korvi.evaluate<{ name: string; lists: { clipIds: string[] }[] }[]>(
+        "main",
+        `return window.__korviAutomation.registry.presentations.readProjectPresentations(arguments[0]).presentations;`,
+        ws.projectId,
+      );
+      expect(presentations.map((entry) => entry.name)).toEqual(["Scouting Presentation"]);
+      expect(presentations[0].lists[0].clipIds).toHaveLength(2);
+
+      await switchLanguage(korvi, "ru");
+      await waitFor("Russian in the matrix", () =>
+        korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-title").textContent !== "Tactical clip discovery";`),
+      );
+      await korvi.screenshot(matrixLabel, path.join(shots, "matrix-ru.png"));
+      await matrix.activate();
+      await matrix.click(`.matrix-actions-anchor button`);
+      await waitFor("the menu in Russian", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-menu") !== null;`));
+      await korvi.screenshot(matrixLabel, path.join(shots, "matrix-menu-ru.png"));
+      await matrix.activate();
+      await matrix.click(`.matrix-header .matrix-button-primary`);
+      await waitFor("the matrix closed", async () => !(await windowLabels(korvi)).includes(matrixLabel));
+      await waitFor("the workflow window back", () => isVisible(korvi, ws.workflowLabel));
+    });
+  });
+});
