@@ -43,5 +43,8 @@ export default defineConfig({
     server: { deps: { inline: [/react-konva/, /konva/] } },
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**"],
+    setupFiles: ["./testing/setup.ts"],
+    // A budget for a loaded machine, not a measure of speed: no test asserts on time.
+    testTimeout: 20_000,
   },
 });

@@ -331,6 +331,33 @@ describe("register feed window in the real program", () => {
     });
   });
 
+  // Another project's feed shown and overwritten: while P was tagged, last week's game Q was
+  // made active (the playlist window's matrix picker); each tag in P then replaced Q's feed in
+  // the windows, and a click in P's feed window wrote P's registers under Q's key.
+  it("keeps working for its own project after another project becomes active", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await feedWorkstation(korvi);
+      const q = registers("q-last-week", "wq", "/videos/q.mp4", { categoryOptions: [{ id: "q-cat", name: "Shot", color: "#2563eb", preClickTime: 2, postClickTime: 2 }], descriptorOptions: [{ id: "q-left", name: "Left", color: "#fff" }] }).slice(0, 3);
+      await korvi.evaluate(
+        "main",
+        `const { liveTagging } = window.__korviAutomation.registry;
+         liveTagging.writeRegisterFeed(arguments[0], null, [], [], "q-last-week");
+         liveTagging.writeProjectSession("q-last-week", null, { videoPath: "/videos/q.mp4", videoFilename: "q.mp4" });
+         return null;`,
+        q.map((item) => ({ ...item, id: `q-${item.id}` })),
+      );
+      await pressKey(korvi, ws.workflowLabel, "k");
+      await until("P's new tag in P's feed window", () => text(korvi, ".register-feed-count"), (count) => count === "26 items");
+      expect((await shownSequences(korvi))[0]).toBe(26);
+      const pointer = await Pointer.of(korvi, label);
+      await pointer.click(rowCell(22, ".register-feed-sequence"));
+      await until("r22 selected in P", () => storedFeed(korvi, ws.projectId), (feed) => feed.activeItemId === "r22");
+      const qFeed = await storedFeed(korvi, "q-last-week");
+      expect(qFeed.items.map((item) => item.id)).toEqual(["q-r25", "q-r24", "q-r23"]);
+    });
+  });
+
   it("exports the selected register's clip: a cancelled folder, an empty name, then an MP4 of the clip's length", async () => {
     await Korvi.with({}, async (korvi) => {
       await openMain(korvi);
