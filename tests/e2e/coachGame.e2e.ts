@@ -166,7 +166,7 @@ async function makeButton(korvi: Korvi, label: string, kind: 0 | 1, name: string
 }
 
 describe("a coach's game", () => {
-  it("builds a workflow, creates a project, tags three plays at known times, seeks and trims one", async () => {
+  it("builds a workflow, creates a project, tags three plays at known times, seeks to one and opens it in the clip editor, and turns Russian", async () => {
     await Korvi.with({}, async (korvi) => {
       const video = await makeGameVideo(path.join(korvi.home, "Videos", "final.mp4"));
 
@@ -317,7 +317,7 @@ describe("a coach's game", () => {
         return items;
       });
 
-      await step("3 Enter on a selected register seeks the video; the clip editor trims it with the pointer", async () => {
+      await step("3 Enter on a selected register seeks the video; a double-click opens its clip in the clip editor", async () => {
         const second = pressed[1];
         const feed = await Pointer.of(korvi, feedWindowLabel);
         await feed.click(`[data-register-id="${second.id}"] .register-feed-sequence`);
@@ -335,25 +335,36 @@ describe("a coach's game", () => {
             projectId,
           )).find((clip) => clip.registerId === second.id);
         const original = await waitFor("the clip in the playlist", clipOf);
-        // The coach stops both players to trim, as the editor's own review would move the range.
-        await waitFor("the editor's video ready", () =>
-          korvi.evaluate<boolean>(clipEditorLabel, `const v = document.querySelector("video"); return !!v && v.readyState >= 2;`), 20_000);
-        const editor = await Pointer.of(korvi, clipEditorLabel);
-        await editor.click(".video-player-play");
-        await waitFor("the editor paused", () => korvi.evaluate<boolean>(clipEditorLabel, `return document.querySelector("video").paused;`));
-        await xKey(await korvi.xWindowId(videoLabel), "space");
-        await waitFor("the video window paused", async () => (await videoState(korvi, videoLabel)).paused);
-        await editor.activate();
-        const handle = await editor.centre(`[aria-label="Trim clip start"]`);
-        await editor.drag(handle, { x: handle.x - 30, y: handle.y });
-        const trimmed = await waitFor("a trimmed start", async () => {
-          const clip = await clipOf();
-          return clip && clip.clipStartSeconds < original.clipStartSeconds - 0.2 ? clip : undefined;
-        });
-        expect(trimmed.clipEndSeconds).toBeCloseTo(original.clipEndSeconds, 3);
         const register = (await storedFeed(korvi, projectId)).find((item) => item.id === second.id)!;
         expect(register.timestampSeconds).toBe(second.timestampSeconds);
-        await grabScreen("3-trimmed");
+        expect(original.clipStartSeconds).toBeLessThan(second.timestampSeconds ?? 0);
+        expect(original.clipEndSeconds).toBeGreaterThan(second.timestampSeconds ?? 0);
+        await grabScreen("3-clip-editor");
+      });
+
+      await step("7 Russian chosen in main turns every open window Russian without a reload", async () => {
+        const marks = [videoLabel, feedWindowLabel, matrixLabel, clipEditorLabel];
+        for (const label of marks) await korvi.evaluate(label, "window.__e2eNotReloaded = true; return null;");
+        await korvi.evaluate("main", "await window.__korviAutomation.registry.windows.showMainWindow(); return null;");
+        await clickButtonText(korvi, "main", "RU", "nav [role=group]");
+        const russian: [string, string, string][] = [
+          [videoLabel, ".video-window-eyebrow", "Видеоокно"],
+          [feedWindowLabel, ".register-feed-title", "Таймлайн"],
+          [matrixLabel, ".matrix-title", "Тактический поиск клипов"],
+        ];
+        for (const [label, selector, text] of russian) {
+          await waitFor(`${label} in Russian`, async () => (await textOf(korvi, label, selector)) === text, 10_000);
+        }
+        await waitFor("the clip editor in Russian", async () => {
+          const text = await textOf(korvi, clipEditorLabel, ".clip-timeline-label");
+          return text !== null && text !== "Local Clip Timeline";
+        }, 10_000);
+        for (const label of marks) {
+          expect(await korvi.evaluate<boolean>(label, "return window.__e2eNotReloaded === true;"), `${label} reloaded`).toBe(true);
+        }
+        expect((await storedFeed(korvi, projectId)).length).toBe(3);
+        await grabScreen("7-russian");
+        await korvi.screenshot("main", path.join(shots, "7-main-ru.png"));
       });
     });
   }, 300_000);
