@@ -305,4 +305,43 @@ describe("clip editor and matrix in the real program", () => {
       await waitFor("the workflow window back", () => isVisible(korvi, ws.workflowLabel));
     });
   });
+
+  // Another project's feed shown and overwritten: a matrix took every project's snapshots, so a
+  // tag in one game replaced the registers of the game it was opened for.
+  it("keeps the matrix on its own project's feed, and shows another project when opened again for it", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await openWorkstation(korvi);
+      await writeFeed(korvi, ws, fourRegisters(ws));
+      await call(korvi, "main", "windows", "minimizeMainWindow");
+      const feedPointer = await Pointer.of(korvi, feedWindowLabel);
+      await feedPointer.activate();
+      await feedPointer.click(`.register-feed-tool[aria-label="Open matrix analysis"]`);
+      await korvi.waitForWindow(matrixLabel);
+      const count = (name: string) =>
+        korvi.evaluate<string | null>(matrixLabel, `return document.querySelector(\`[aria-label="\${arguments[0]}"]\`)?.textContent ?? null;`, name);
+      await waitFor("the matrix of this game", async () => (await count("Drive / Left")) === "2");
+
+      // Last week's game becomes active and its feed is written.
+      await korvi.evaluate(
+        "main",
+        `const [clip, items] = arguments;
+         const live = window.__korviAutomation.registry.liveTagging;
+         live.writeProjectSession("last-week", null, { videoPath: clip, videoFilename: "game.mp4" });
+         live.writeRegisterFeed(items, null, [], [], "last-week");
+         return null;`,
+        ws.clip,
+        [register(ws, "q1", 1, { ...post, projectId: "last-week", descriptorIds: ["left"], descriptorNames: ["Left"] })],
+      );
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      expect(await count("Drive / Left")).toBe("2");
+      expect(await count("Post / Left")).toBe("");
+
+      // Opened again from the playlist window's way, for last week's game.
+      await call(korvi, "main", "windows", "openMatrixWindow", { projectId: "last-week" });
+      await waitFor("the matrix of last week's game", async () => (await count("Post / Left")) === "1");
+      expect(await count("Drive / Left")).toBeNull();
+      await korvi.screenshot(matrixLabel, path.join(shots, "matrix-other-project-en.png"));
+    });
+  });
 });

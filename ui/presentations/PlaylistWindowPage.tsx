@@ -15,6 +15,7 @@ import {
 } from "@dnd-kit/core";
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type ReactNode } from "react";
+import { moveProjectRecordsBack, requestInactiveProjectsMoveOut } from "../data/projectRecordsArchive";
 import { listProjects, loadProject, type Project } from "../data/projects";
 import { ProduceMenu } from "../export/ProduceMenu";
 import { useProduceExport } from "../export/useProduceExport";
@@ -549,9 +550,12 @@ export function PlaylistWindowPage() {
     window.addEventListener("mouseup", onUp);
   };
 
-  const openMatrixFor = (project: Project) => {
+  const openMatrixFor = async (project: Project) => {
+    // The picked game's records come back from the database before the matrix reads them.
+    await moveProjectRecordsBack(project.id);
     writeProjectSession(project.id, null, { videoPath: project.videoPath, videoFilename: project.videoFilename });
     setMatrixPickerOpen(false);
+    requestInactiveProjectsMoveOut();
     void openMatrixWindow({ projectId: project.id }).catch(() => {});
   };
 
@@ -822,7 +826,7 @@ export function PlaylistWindowPage() {
               <p className="playlist-muted">{t("projects.empty")}</p>
             ) : (
               pickerProjects.map((project) => (
-                <button key={project.id} type="button" role="option" aria-selected={false} className="playlist-project-option" onClick={() => openMatrixFor(project)}>
+                <button key={project.id} type="button" role="option" aria-selected={false} className="playlist-project-option" onClick={() => void openMatrixFor(project).catch(() => setMatrixPickerOpen(false))}>
                   <span className="playlist-project-name">{project.name}</span>
                   <span className="playlist-muted">
                     {project.videoFilename || project.videoPath || t("videoPlayer.noVideoLoaded")} · {new Date(project.updatedAt).toLocaleDateString()}

@@ -210,11 +210,24 @@ function postPresentationsSnapshot(snapshot: PresentationsSnapshot): void {
   postOnChannel(presentationsChannelName, message);
 }
 
+function activeListNamesAList(presentation: Presentation): boolean {
+  return presentation.activeListId === null
+    ? presentation.lists.length === 0
+    : presentation.lists.some((list) => list.listId === presentation.activeListId);
+}
+
+// The presentations are normalised and newest first, so the written snapshot is what reading its
+// text gives; it becomes the last text read, and this window's own re-read after the change signal
+// answers the very objects the operation returned.
 function writeSnapshot(projectId: string | null, presentations: Presentation[]): PresentationsSnapshot | null {
   const snapshot: PresentationsSnapshot = { presentations, updatedAt: nowIso() };
-  if (!writeText(presentationsKey(projectId), JSON.stringify(snapshot))) {
+  const text = JSON.stringify(snapshot);
+  if (!writeText(presentationsKey(projectId), text)) {
     reportRefusedWrite();
     return null;
+  }
+  if (presentations.every(activeListNamesAList)) {
+    lastRead = { text, location: defaultPresentationStorageLocation(), snapshot };
   }
   return snapshot;
 }
