@@ -81,11 +81,25 @@ async function main(): Promise<void> {
         dragging.push((await korvi.evaluate<{ fps: number }>(editor, `return await window.__probe;`)).fps);
         gaps.push((await korvi.evaluate<{ longest: number }>(ws.videoLabel, `return await window.__probe;`)).longest);
       }
+      const cost = await korvi.evaluate<{ playlist: number; presentation: number }>(
+        editor,
+        `const { playlist, presentations } = window.__korviAutomation.registry;
+         let a = 0; let b = 0;
+         for (let i = 0; i < 20; i++) {
+           const t0 = performance.now();
+           playlist.updatePlaylistClip("playlist-r10", { clipStartSeconds: 9 + (i % 2) * 0.1, clipEndSeconds: 16 });
+           const t1 = performance.now();
+           presentations.updatePresentationClip("playlist-r10", { clipStartSeconds: 9 + (i % 2) * 0.1, clipEndSeconds: 16 });
+           b += performance.now() - t1; a += t1 - t0;
+         }
+         return { playlist: a / 20, presentation: b / 20 };`,
+      );
       const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
       console.log(`clip editor trim drag, ${clipCount}-clip presentation active, ${rounds} rounds of 3 s`);
       console.log(`  editor frame rate idle      median ${median(idle).toFixed(1)} fps  (${idle.map((v) => v.toFixed(1)).join(", ")})`);
       console.log(`  editor frame rate dragging  median ${median(dragging).toFixed(1)} fps  (${dragging.map((v) => v.toFixed(1)).join(", ")})`);
       console.log(`  ratio dragging / idle       ${(median(dragging) / median(idle)).toFixed(2)}  (wanted at least 0.90)`);
+      console.log(`  one move's store writes      playlist ${cost.playlist.toFixed(1)} ms, presentation ${cost.presentation.toFixed(1)} ms (mean of 20)`);
       console.log(`  video window longest gap    max ${Math.max(...gaps).toFixed(1)} ms  (${gaps.map((v) => v.toFixed(1)).join(", ")}; wanted at most 50)`);
     });
   } finally {
