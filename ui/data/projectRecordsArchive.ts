@@ -11,7 +11,12 @@ import { invoke } from "../framework";
 import { translate } from "../i18n";
 import { activeProjectId, projectFeedKeyPrefix, projectSessionKeyPrefix } from "../live-tagging/registerFeedStore";
 import { playlistProjectKeyPrefix } from "../presentations/playlistStore";
-import { presentationsProjectKeyPrefix, readActivePresentationRef } from "../presentations/presentationsStore";
+import {
+  normalizePresentationsSnapshot,
+  presentationsProjectKeyPrefix,
+  readActivePresentationRef,
+  type Presentation,
+} from "../presentations/presentationsStore";
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
 import { epochIso, isPlainObject, readJson, readText, removeKey, writeText } from "../shell/windows/localRecords";
 import { getDatabase } from "./database";
@@ -257,6 +262,25 @@ export async function settleProjectRecordsAtStart(): Promise<void> {
 export async function readStoredRecordsWithPrefix(prefix: string): Promise<StoredPageRecord[]> {
   const rows = await readProjectPageRecords(null, prefix);
   return rows.filter((row) => row.key.startsWith(prefix));
+}
+
+// The presentations of every project whose records are in the database, read as the
+// presentations store reads its own keys.
+export async function readStoredPresentations(): Promise<Presentation[]> {
+  const rows = await readStoredRecordsWithPrefix(presentationsProjectKeyPrefix);
+  const presentations: Presentation[] = [];
+  for (const row of rows) {
+    // A key that came back to local storage meanwhile is read there.
+    if (readText(row.key) !== null) continue;
+    let parsed: unknown = null;
+    try {
+      parsed = JSON.parse(row.value) as unknown;
+    } catch {
+      parsed = null;
+    }
+    presentations.push(...normalizePresentationsSnapshot(parsed).presentations);
+  }
+  return presentations;
 }
 
 // ---- The main window keeps the records: at its start and whenever another window asks
