@@ -34,7 +34,17 @@ export default defineConfig({
   },
   test: {
     environment: "jsdom",
+    // The canvas library's Node entry needs a native canvas package; the pages use its browser
+    // entry, which also runs under jsdom.
+    alias: [
+      { find: /^konva$/, replacement: "konva/lib/index.js" },
+      { find: /^react-konva$/, replacement: "react-konva/es/ReactKonva.js" },
+    ],
+    server: { deps: { inline: [/react-konva/, /konva/] } },
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**"],
+    setupFiles: ["./testing/setup.ts"],
+    // A budget for a loaded machine, not a measure of speed: no test asserts on time.
+    testTimeout: 20_000,
   },
 });

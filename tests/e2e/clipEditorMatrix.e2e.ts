@@ -1,6 +1,8 @@
+import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
+import { pickFolderInDialog } from "./harness/folderDialog";
 import { Korvi } from "./harness/korvi";
 import { Pointer } from "./harness/pointer";
 import { run, waitFor } from "./harness/processes";
@@ -117,7 +119,8 @@ describe("clip editor and matrix in the real program", () => {
         await korvi.evaluate(label, `document.querySelector("video").pause(); return null;`);
       }
       await new Promise((resolve) => setTimeout(resolve, 300));
-      const before = await time(korvi, ws.videoLabel);
+      // The restore time is this player's time at the press.
+      const before = await time(korvi, clipEditorLabel);
       const editor = await Pointer.of(korvi, clipEditorLabel);
       const stored = async () => (await playlistClips(korvi, ws))[0];
 
@@ -129,7 +132,7 @@ describe("clip editor and matrix in the real program", () => {
         return clip.clipStartSeconds < 17.5 ? clip : undefined;
       });
       expect(trimmedStart.clipEndSeconds).toBe(23);
-      await waitFor("the video window back at its time", async () => Math.abs((await time(korvi, ws.videoLabel)) - before) < 0.3);
+      await waitFor("the player back at its time", async () => Math.abs((await time(korvi, clipEditorLabel)) - before) < 0.3);
 
       const endHandle = await editor.centre(`[aria-label="Trim clip end"]`);
       await editor.activate();
@@ -140,7 +143,15 @@ describe("clip editor and matrix in the real program", () => {
       });
       expect(trimmedEnd.clipStartSeconds).toBeCloseTo(trimmedStart.clipStartSeconds, 5);
 
-      const box = await editor.centre(`.clip-timeline-box`);
+      // Pressed away from the playhead, which lies over the box.
+      const box = await korvi.evaluate<{ x: number; y: number }>(
+        clipEditorLabel,
+        `const box = document.querySelector(".clip-timeline-box").getBoundingClientRect();
+         const head = document.querySelector(".clip-timeline-playhead").getBoundingClientRect();
+         const candidates = [box.left + box.width * 0.2, box.left + box.width * 0.8];
+         const x = candidates.sort((a, b) => Math.abs(b - head.left) - Math.abs(a - head.left))[0];
+         return { x: Math.round(x), y: Math.round(box.top + box.height / 2) };`,
+      );
       await editor.activate();
       await editor.drag(box, { x: box.x + 40, y: box.y });
       const moved = await waitFor("a moved clip", async () => {
@@ -174,6 +185,35 @@ describe("clip editor and matrix in the real program", () => {
         ),
       );
       await korvi.screenshot(clipEditorLabel, path.join(shots, "clip-editor-en.png"));
+
+      // Export: a cancelled folder dialog, a blank file name, then an MP4 of the clip's length.
+      const status = () => korvi.evaluate<string>(clipEditorLabel, `return document.querySelector(".clip-editor-status")?.textContent ?? "";`);
+      const exports = path.join(korvi.home, "exports");
+      fs.mkdirSync(exports, { recursive: true });
+      await editor.activate();
+      await editor.click(`.clip-editor-header .clip-editor-primary`);
+      await pickFolderInDialog(null);
+      await waitFor("the cancelled export", async () => (await status()) === "Export cancelled.");
+      await editor.activate();
+      await editor.click(`.clip-editor-header .clip-editor-primary`);
+      await pickFolderInDialog(exports);
+      await waitFor("the export dialog", () => korvi.evaluate<boolean>(clipEditorLabel, `return document.querySelector(".export-dialog-input") !== null;`));
+      await editor.activate();
+      await run("xdotool", ["key", "ctrl+a", "BackSpace", "Return"]);
+      await waitFor("the file name's error", () =>
+        korvi.evaluate<boolean>(clipEditorLabel, `return document.querySelector(".export-dialog-error")?.textContent === "Enter a file name.";`),
+      );
+      await korvi.screenshot(clipEditorLabel, path.join(shots, "clip-editor-export-error-en.png"));
+      await run("xdotool", ["type", "--delay", "20", "Trimmed"]);
+      await run("xdotool", ["key", "Return"]);
+      const outcome = await waitFor("the export's end", async () => {
+        const text = await status();
+        return text === "Export completed" || text.startsWith("Export failed") ? text : undefined;
+      }, 90_000);
+      expect(outcome).toBe("Export completed");
+      const exported = await stored();
+      const duration = Number(await run("ffprobe", ["-v", "error", "-show_entries", "format=duration", "-of", "default=noprint_wrappers=1:nokey=1", path.join(exports, "Trimmed.mp4")]));
+      expect(Math.abs(duration - (exported.clipEndSeconds - exported.clipStartSeconds))).toBeLessThan(0.3);
       await editor.activate();
       await editor.click(`[aria-label="Add Descriptors"]`);
       await waitFor("the add panel", () => korvi.evaluate<boolean>(clipEditorLabel, `return document.querySelector(".clip-editor-add-panel") !== null;`));
@@ -263,6 +303,45 @@ describe("clip editor and matrix in the real program", () => {
       await matrix.click(`.matrix-header .matrix-button-primary`);
       await waitFor("the matrix closed", async () => !(await windowLabels(korvi)).includes(matrixLabel));
       await waitFor("the workflow window back", () => isVisible(korvi, ws.workflowLabel));
+    });
+  });
+
+  // Another project's feed shown and overwritten: a matrix took every project's snapshots, so a
+  // tag in one game replaced the registers of the game it was opened for.
+  it("keeps the matrix on its own project's feed, and shows another project when opened again for it", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await openWorkstation(korvi);
+      await writeFeed(korvi, ws, fourRegisters(ws));
+      await call(korvi, "main", "windows", "minimizeMainWindow");
+      const feedPointer = await Pointer.of(korvi, feedWindowLabel);
+      await feedPointer.activate();
+      await feedPointer.click(`.register-feed-tool[aria-label="Open matrix analysis"]`);
+      await korvi.waitForWindow(matrixLabel);
+      const count = (name: string) =>
+        korvi.evaluate<string | null>(matrixLabel, `return document.querySelector(\`[aria-label="\${arguments[0]}"]\`)?.textContent ?? null;`, name);
+      await waitFor("the matrix of this game", async () => (await count("Drive / Left")) === "2");
+
+      // Last week's game becomes active and its feed is written.
+      await korvi.evaluate(
+        "main",
+        `const [clip, items] = arguments;
+         const live = window.__korviAutomation.registry.liveTagging;
+         live.writeProjectSession("last-week", null, { videoPath: clip, videoFilename: "game.mp4" });
+         live.writeRegisterFeed(items, null, [], [], "last-week");
+         return null;`,
+        ws.clip,
+        [register(ws, "q1", 1, { ...post, projectId: "last-week", descriptorIds: ["left"], descriptorNames: ["Left"] })],
+      );
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      expect(await count("Drive / Left")).toBe("2");
+      expect(await count("Post / Left")).toBe("");
+
+      // Opened again from the playlist window's way, for last week's game.
+      await call(korvi, "main", "windows", "openMatrixWindow", { projectId: "last-week" });
+      await waitFor("the matrix of last week's game", async () => (await count("Post / Left")) === "1");
+      expect(await count("Drive / Left")).toBeNull();
+      await korvi.screenshot(matrixLabel, path.join(shots, "matrix-other-project-en.png"));
     });
   });
 });

@@ -25,6 +25,20 @@ function register(id: string, projectId: string | null) {
   };
 }
 
+// Projects in korvi.db: a window that lists the projects drops a tagging session of a project that
+// is not there.
+async function insertProjects(korvi: Korvi, ...ids: string[]): Promise<void> {
+  await korvi.invoke("launcher", "run_korvi_database_migrations");
+  await korvi.invoke("launcher", "plugin:sql|load", { db: "sqlite:korvi.db" });
+  for (const id of ids) {
+    await korvi.invoke("launcher", "plugin:sql|execute", {
+      db: "sqlite:korvi.db",
+      query: "INSERT INTO projects (id, name, video_path, video_filename, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)",
+      values: [id, `Game ${id}`, `/videos/${id}.mp4`, `${id}.mp4`, "2026-01-01T10:00:00.000Z"],
+    });
+  }
+}
+
 async function feedIds(korvi: Korvi, projectId: string): Promise<string[]> {
   const feed = await store<{ items: { id: string }[] }>(korvi, "launcher", "readRegisterFeed", projectId);
   return feed.items.map((item) => item.id);
@@ -80,6 +94,8 @@ describe("register feed in the real program", () => {
   // first project replaced its rows with it.
   it("a window takes only the snapshots of its own project, across windows", async () => {
     await Korvi.with({}, async (korvi) => {
+      // The main window's home page lists the projects as it opens.
+      await insertProjects(korvi, "a", "b");
       await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
         options: { label: "main", url: "/korvi", title: "Korvi", width: 560, height: 600, visible: true },
       });

@@ -4,7 +4,7 @@ import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { Korvi } from "./harness/korvi";
 import { Pointer } from "./harness/pointer";
-import { waitFor } from "./harness/processes";
+import { run, waitFor } from "./harness/processes";
 import { call, openMain, openWorkstation, pressKey, type Workstation } from "./harness/workstation";
 
 const label = "register-feed-window";
@@ -330,4 +330,87 @@ describe("register feed window in the real program", () => {
       expect(["r20", "r10", "r5"]).toContain(answers[0].id);
     });
   });
+
+  // Another project's feed shown and overwritten: while P was tagged, last week's game Q was
+  // made active (the playlist window's matrix picker); each tag in P then replaced Q's feed in
+  // the windows, and a click in P's feed window wrote P's registers under Q's key.
+  it("keeps working for its own project after another project becomes active", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await feedWorkstation(korvi);
+      const q = registers("q-last-week", "wq", "/videos/q.mp4", { categoryOptions: [{ id: "q-cat", name: "Shot", color: "#2563eb", preClickTime: 2, postClickTime: 2 }], descriptorOptions: [{ id: "q-left", name: "Left", color: "#fff" }] }).slice(0, 3);
+      await korvi.evaluate(
+        "main",
+        `const { liveTagging } = window.__korviAutomation.registry;
+         liveTagging.writeRegisterFeed(arguments[0], null, [], [], "q-last-week");
+         liveTagging.writeProjectSession("q-last-week", null, { videoPath: "/videos/q.mp4", videoFilename: "q.mp4" });
+         return null;`,
+        q.map((item) => ({ ...item, id: `q-${item.id}` })),
+      );
+      await pressKey(korvi, ws.workflowLabel, "k");
+      await until("P's new tag in P's feed window", () => text(korvi, ".register-feed-count"), (count) => count === "26 items");
+      expect((await shownSequences(korvi))[0]).toBe(26);
+      const pointer = await Pointer.of(korvi, label);
+      await pointer.click(rowCell(22, ".register-feed-sequence"));
+      await until("r22 selected in P", () => storedFeed(korvi, ws.projectId), (feed) => feed.activeItemId === "r22");
+      const qFeed = await storedFeed(korvi, "q-last-week");
+      expect(qFeed.items.map((item) => item.id)).toEqual(["q-r25", "q-r24", "q-r23"]);
+    });
+  });
+
+  it("exports the selected register's clip: a cancelled folder, an empty name, then an MP4 of the clip's length", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      await feedWorkstation(korvi);
+      const exports = path.join(korvi.home, "Exports");
+      fs.mkdirSync(exports, { recursive: true });
+      const pointer = await Pointer.of(korvi, label);
+      await pointer.click(rowCell(20, ".register-feed-sequence"));
+
+      await pointer.click(".register-feed-toolbar button[aria-label='Export Video']");
+      await answerFolderDialog(null);
+      await until("the cancelled status", () => text(korvi, ".register-feed-status"), (status) => status === "Export cancelled.");
+
+      await pointer.activate();
+      await pointer.click(".register-feed-toolbar button[aria-label='Export Video']");
+      await answerFolderDialog(exports);
+      await waitFor("the export dialog", async () => ((await text(korvi, ".export-dialog-title")) === "Shot #20" ? true : undefined));
+      expect(await korvi.evaluate<string>(label, `return document.querySelector(".export-dialog-input").value;`)).toBe("Shot #20.mp4");
+      await pointer.activate();
+      await pointer.key("ctrl+a", "BackSpace", "Return");
+      await until("the name's error", () => text(korvi, ".export-dialog-error"), (error) => error === "Enter a file name.");
+      await korvi.screenshot(label, path.join(screenshots, "export-dialog-en.png"));
+      await pointer.type("drive twenty");
+      await pointer.key("Return");
+      await until("the export's end", () => text(korvi, ".register-feed-status"), (status) => status === "Export completed" || (status ?? "").startsWith("Export failed"));
+      expect(await text(korvi, ".register-feed-status")).toBe("Export completed");
+      const output = path.join(exports, "drive twenty.mp4");
+      const probe = JSON.parse(await run("ffprobe", ["-v", "error", "-show_entries", "format=duration", "-of", "json", output])) as { format: { duration: string } };
+      // r20 at 40 s with 2 s before and after.
+      expect(Number(probe.format.duration)).toBeGreaterThan(3.5);
+      expect(Number(probe.format.duration)).toBeLessThan(4.6);
+    });
+  });
 });
+
+// Answers the program's folder dialog as a user would: Escape, or the path typed into its
+// location field.
+async function answerFolderDialog(folder: string | null): Promise<void> {
+  const dialog = await waitFor(
+    "the folder dialog",
+    async () => (await run("xdotool", ["search", "--onlyvisible", "--name", "^Select export folder$"]).catch(() => "")).split("\n")[0] || undefined,
+    60_000,
+  );
+  await run("xdotool", ["windowactivate", "--sync", dialog]);
+  if (folder === null) {
+    await run("xdotool", ["key", "Escape"]);
+    return;
+  }
+  // Out of the Recent view first (the sidebar's Home): there a typed path is not taken.
+  await run("xdotool", ["mousemove", "--window", dialog, "56", "78", "click", "1"]);
+  await new Promise((resolve) => setTimeout(resolve, 700));
+  await run("xdotool", ["key", "ctrl+l"]);
+  await run("xdotool", ["type", "--delay", "15", folder]);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await run("xdotool", ["key", "Return"]);
+}

@@ -17,6 +17,7 @@ vi.mock("./projects", () => ({
   setProjectWorkflow: vi.fn(),
   deleteProject: vi.fn(),
 }));
+vi.mock("./projectRecordsArchive", () => ({ moveProjectRecordsBack: vi.fn(async () => []), moveInactiveProjectsOut: vi.fn(async () => {}) }));
 vi.mock("./projectWorkflowOptions", () => ({ listWorkflowTemplateOptions: vi.fn(), loadProjectWorkflow: vi.fn() }));
 vi.mock("./projectVideo", async (original) => ({
   ...(await original<typeof import("./projectVideo")>()),

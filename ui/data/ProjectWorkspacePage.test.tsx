@@ -9,10 +9,12 @@ import type { PlaylistClip } from "../presentations/playlistTypes";
 import { installFakeDesktop, settle, type FakeDesktop } from "../shell/windows/testing/fakeDesktop";
 import { ProjectWorkspacePage } from "./ProjectWorkspacePage";
 import { deleteProject, loadProject, setProjectWorkflow, type Project } from "./projects";
+import { moveInactiveProjectsOut, moveProjectRecordsBack } from "./projectRecordsArchive";
 import { listWorkflowTemplateOptions, loadProjectWorkflow } from "./projectWorkflowOptions";
 
 vi.mock("./projects", () => ({ loadProject: vi.fn(), setProjectWorkflow: vi.fn(), deleteProject: vi.fn() }));
 vi.mock("./projectWorkflowOptions", () => ({ listWorkflowTemplateOptions: vi.fn(), loadProjectWorkflow: vi.fn() }));
+vi.mock("./projectRecordsArchive", () => ({ moveProjectRecordsBack: vi.fn(async () => []), moveInactiveProjectsOut: vi.fn(async () => {}) }));
 
 function project(id: string, patch: Partial<Project> = {}): Project {
   return {
@@ -142,6 +144,22 @@ describe("ProjectWorkspacePage", () => {
       ["main", "register-feed-window", "video-window", "workflow-window-w1"],
     );
     expect(desktop.windows.get("main")!.minimized).toBe(true);
+  });
+
+  it("brings a game's records back from the database before any window reads them, then moves the others out", async () => {
+    const held = { items: [{ id: "kept", sequence: 1, timestampSeconds: 12 }], activeItemId: null, updatedAt: "2026-01-02T10:00:00.000Z" };
+    vi.mocked(moveProjectRecordsBack).mockImplementationOnce(async (id) => {
+      localStorage.setItem(`korvi.registerFeed.project.${id}`, JSON.stringify(held));
+      return [`korvi.registerFeed.project.${id}`];
+    });
+    renderAt("/korvi/projects/p1");
+    await settled();
+    fireEvent.click(screen.getByText("Continue Analysis"));
+    await settled();
+    expect(moveProjectRecordsBack).toHaveBeenCalledWith("p1");
+    expect(readRegisterFeed(null).items.map((item) => item.id)).toEqual(["kept"]);
+    expect(readLatestSeekCommand()).toEqual(expect.objectContaining({ timestampSeconds: 12 }));
+    expect(moveInactiveProjectsOut).toHaveBeenCalled();
   });
 
   it("starts from the beginning with an empty feed and playlist, seeking to 0 without playing", async () => {

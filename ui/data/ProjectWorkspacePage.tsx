@@ -7,6 +7,7 @@ import { clearPlaylist } from "../presentations/playlistStore";
 import { announceInPage, projectsChangedEvent } from "../shell/library/libraryEvents";
 import { ConfirmDialog } from "../workflows/ConfirmDialog";
 import { lastVideoTimestamp } from "./lastVideoTimestamp";
+import { moveInactiveProjectsOut, moveProjectRecordsBack } from "./projectRecordsArchive";
 import { deleteProject, loadProject, setProjectWorkflow, type Project } from "./projects";
 import type { ProjectVideo } from "./projectVideo";
 import { listWorkflowTemplateOptions, loadProjectWorkflow, type WorkflowTemplateOption } from "./projectWorkflowOptions";
@@ -138,6 +139,8 @@ export function ProjectWorkspacePage() {
       }
       const shown = video ?? projectVideoOf(project, t("projects.noVideo"));
       const workflow = await loadProjectWorkflow(project.dashboardTemplateId);
+      // Its tags, playlist and presentations are local again before any window reads them.
+      await moveProjectRecordsBack(project.id);
       writeProjectSession(project.id, workflow.id, {
         videoPath: shown?.path ?? project.videoPath,
         videoFilename: shown?.filename ?? project.videoFilename,
@@ -159,6 +162,7 @@ export function ProjectWorkspacePage() {
         video: shown,
         seek: mode === "restart" ? { seconds: 0, play: false } : resumeAt !== null ? { seconds: resumeAt, play: true } : null,
       });
+      void moveInactiveProjectsOut().catch((error: unknown) => console.error(error));
     } catch (failure) {
       setActionError(userFacingErrorMessage(failure, t("errors.openWorkstation")));
     } finally {

@@ -1,5 +1,6 @@
 import { clearRegisterFeed, writeProjectSession } from "../live-tagging/registerFeedStore";
 import { clearPlaylist } from "../presentations/playlistStore";
+import { moveInactiveProjectsOut } from "./projectRecordsArchive";
 import { createProject, type Project } from "./projects";
 import type { ProjectVideo } from "./projectVideo";
 import { closeWorkstationWindows, openWorkstationWindows } from "./projectWorkstation";
@@ -42,5 +43,7 @@ export async function createNewProject(
       seek: { seconds: 0, play: false },
     });
   });
+  // The new project is the one worked on now; the one before it goes to the database.
+  void moveInactiveProjectsOut().catch((error: unknown) => console.error(error));
   return project;
 }

@@ -22,8 +22,8 @@ function placeholders(text: string): string[] {
 }
 
 describe("text tables", () => {
-  it("hold the same 605 keys in both languages", () => {
-    expect(englishKeys).toHaveLength(605);
+  it("hold the same 606 keys in both languages", () => {
+    expect(englishKeys).toHaveLength(606);
     expect(Object.keys(ru).sort()).toEqual([...englishKeys].sort());
   });
 

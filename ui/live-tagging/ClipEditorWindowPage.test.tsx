@@ -170,6 +170,27 @@ describe("ClipEditorWindowPage edits", () => {
     expect((screen.getByLabelText("Press") as HTMLInputElement).checked).toBe(true);
   });
 
+  it("drops the answer of an older load of the choices", async () => {
+    let answerFirst: (templates: unknown[]) => void = () => {};
+    dashboard.listDashboardTemplates
+      .mockImplementationOnce(() => new Promise((resolve) => (answerFirst = resolve)))
+      .mockResolvedValueOnce([{ id: "w2" }]);
+    dashboard.loadDashboardTemplate.mockImplementation(async (id: string) => ({
+      template: { id },
+      sections: [],
+      buttons: [{ id: `d-${id}`, name: id === "w1" ? "Press" : "Angle", type: "descriptor" }],
+    }));
+    replacePlaylistClips([clip(1), clip(2, { workflowId: "w2" })], "p1");
+    openAt("/clip-editor/c1");
+    fireEvent.click(screen.getByRole("button", { name: "Next Clip" }));
+    fireEvent.click(screen.getByRole("button", { name: "Add Descriptors" }));
+    fireEvent.click(screen.getByRole("tab", { name: "Presentations" }));
+    await screen.findByLabelText("Angle");
+    await act(async () => answerFirst([{ id: "w1" }]));
+    expect(screen.getByLabelText("Angle")).toBeTruthy();
+    expect(screen.queryByLabelText("Press")).toBeNull();
+  });
+
   it("removes a selected descriptor only after the confirmation", () => {
     replacePlaylistClips([clip(1, { descriptorNames: ["Press", "Zone"] })], "p1");
     openAt("/clip-editor/c1");

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
 import { readPlaylist, replacePlaylistClips } from "../presentations/playlistStore";
-import { readProjectPresentations } from "../presentations/presentationsStore";
+import { createPresentation, readProjectPresentations } from "../presentations/presentationsStore";
 import { postOnChannel } from "../shell/windows/crossWindowChannel";
 import { matrixWindowChannelName } from "../shell/windows/matrixWindow";
 import { installFakeDesktop, settle, type FakeDesktop } from "../shell/windows/testing/fakeDesktop";
@@ -143,6 +143,34 @@ describe("MatrixWindowPage counts and discovery", () => {
     expect(created.name).toBe("Drives");
     expect(created.lists[0].clipIds).toHaveLength(5);
     expect(readPlaylist("Q").clips.map((clip) => clip.registerId)).toEqual(["r1", "r2", "r3", "r4", "r5"]);
+    await settle();
+    expect(desktop.windows.has("playlist-window")).toBe(true);
+  });
+});
+
+describe("MatrixWindowPage presentation menu", () => {
+  it("adds the discovered clips to a chosen list without the playlist window, and a new list with it", async () => {
+    const items = fourRegisters();
+    seedProject("Q", items);
+    const presentation = createPresentation({ name: "Scouting", projectId: "Q", clips: [] });
+    openPage();
+    fireEvent.click(cell("Drive / Zone"));
+    fireEvent.click(screen.getByRole("button", { name: "Presentation actions" }));
+    fireEvent.click(screen.getByRole("menuitem", { name: /Add to List/ }));
+    fireEvent.click(within(screen.getAllByRole("menu")[1]).getByRole("menuitem", { name: /Clips/ }));
+    const stored = () => readProjectPresentations("Q").presentations.find((entry) => entry.presentationId === presentation.presentationId);
+    expect(stored()?.lists[0].clipIds).toEqual(["playlist-Q1"]);
+    expect(screen.queryByRole("menu")).toBeNull();
+    await settle();
+    expect(desktop.windows.has("playlist-window")).toBe(false);
+
+    fireEvent.click(cell("Drive / Press"));
+    fireEvent.click(screen.getByRole("button", { name: "Presentation actions" }));
+    fireEvent.click(screen.getByRole("menuitem", { name: "New List" }));
+    const lists = stored()?.lists ?? [];
+    expect(lists).toHaveLength(2);
+    expect(lists[1]).toMatchObject({ name: "New List", clipIds: ["playlist-Q1", "playlist-Q2"] });
+    expect(readPlaylist("Q").clips.map((clip) => clip.registerId)).toEqual(["Q1", "Q2"]);
     await settle();
     expect(desktop.windows.has("playlist-window")).toBe(true);
   });

@@ -76,6 +76,12 @@ async function stopsReceived(count: number) {
 }
 
 describe("a video that loads", () => {
+  // The ages below are measured against the moment of loading: the clock stands still, or a slow
+  // render would age a 9 s seek past its limit.
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+  });
+
   it.each<[string, number, number]>([
     ["a seek stored 9 s before is applied", 9_000, 42],
     ["a seek stored 11 s before is not", 11_000, 0],

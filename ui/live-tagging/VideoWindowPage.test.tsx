@@ -65,7 +65,9 @@ describe("VideoWindowPage", () => {
     publishPresentationTitleCard(titleCard);
     await screen.findByText("Second Half");
     expect(container.querySelector("video")).toBeNull();
-    expect(localStorage.getItem(playbackClockKey)).toBeNull();
+    // The card came on a channel message, outside React's act: the player's unmount effects (which
+    // unload the clock) run after the card is on screen.
+    await vi.waitFor(() => expect(localStorage.getItem(playbackClockKey)).toBeNull());
 
     startClipReview({ id: "r1", sequence: 1, categoryName: "Rebound", categoryColor: null, descriptorNames: [], timestampSeconds: 20, clipStartSeconds: 15, clipEndSeconds: 25 });
     await vi.waitFor(() => expect(container.querySelector("video")).not.toBeNull());

@@ -15,6 +15,7 @@ import {
 } from "@dnd-kit/core";
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type ReactNode } from "react";
+import { moveProjectRecordsBack, requestInactiveProjectsMoveOut } from "../data/projectRecordsArchive";
 import { listProjects, loadProject, type Project } from "../data/projects";
 import { ProduceMenu } from "../export/ProduceMenu";
 import { useProduceExport } from "../export/useProduceExport";
@@ -90,15 +91,15 @@ import {
   reorderPresentationListItems,
   reorderPresentationStructure,
   setActivePresentationList,
+  storeEditedTitleCard,
   subscribePresentations,
   updatePresentationClip,
-  updateTitleCard,
 } from "./presentationsStore";
 import { listClipDurationSeconds, orderedListItems, playlistClipToRegister, presentationStructure } from "./presentationTimeline";
-import type { Presentation, PresentationClipItem, PresentationTitleCard, TitleCardPatch } from "./presentationTypes";
+import type { Presentation, PresentationClipItem, PresentationTitleCard } from "./presentationTypes";
 import { createSequencedPlayback, showPageSequence, type SequencedPlayback } from "./sequencedPlayback";
 import { subscribeRefusedWrites } from "./storeWriteRefusals";
-import { TitleCardEditorSlot } from "./TitleCardEditorSlot";
+import { TitleCardEditor } from "./TitleCardEditor";
 import { ResizableHeaderCell } from "../live-tagging/ResizableHeaderCell";
 import "./PlaylistWindowPage.css";
 
@@ -226,6 +227,8 @@ export function PlaylistWindowPage() {
   const [drag, setDrag] = useState<DragState>(null);
 
   const toolbarRef = useRef<HTMLDivElement>(null);
+  // The status text last set for a refused write, so that a later stored save can take it away.
+  const refusalStatusRef = useRef<string | null>(null);
   const presentationRef = useRef(presentation);
   presentationRef.current = presentation;
   const currentListIdRef = useRef(currentListId);
@@ -340,7 +343,10 @@ export function PlaylistWindowPage() {
       subscribePresentationModeWindowStatus((status) => {
         if (typeof status.isOpen === "boolean") setPresentationModeOpen(status.isOpen);
       }),
-      subscribeRefusedWrites(() => setStatusText(t("presentation.changeNotSaved"))),
+      subscribeRefusedWrites(() => {
+        refusalStatusRef.current = t("presentation.changeNotSaved");
+        setStatusText(refusalStatusRef.current);
+      }),
       installClipReviewHotkeys(),
       installPlaybackHotkeys(),
     ];
@@ -447,14 +453,19 @@ export function PlaylistWindowPage() {
     setTitleCardInEditor(findTitleCard(presentationRef.current, card.id) ?? card);
   };
 
-  // The title-card editor hands its edited card back here.
-  const saveTitleCardFromEditor = (card: PresentationTitleCard, patch: TitleCardPatch) => {
-    const next = updateTitleCard(card.id, patch);
+  // The title-card editor hands its edited card back here; it closes only once the card is stored,
+  // so a design that storage refused is not shown as saved and stays in the editor.
+  const saveTitleCardFromEditor = (card: PresentationTitleCard): boolean => {
+    const { presentation: next, stored } = storeEditedTitleCard(card.id, card);
+    if (!stored) return false;
+    // The refusal of an earlier try is no longer true once the card is stored.
+    setStatusText((status) => (status === refusalStatusRef.current ? "" : status));
     takePresentation(next);
-    const stored = findTitleCard(next ?? presentationRef.current, card.id) ?? card;
-    setSelectedTitleCardId(stored.id);
+    const saved = findTitleCard(next, card.id) ?? card;
+    setSelectedTitleCardId(saved.id);
     setTitleCardInEditor(null);
-    publishPresentationTitleCard(stored);
+    publishPresentationTitleCard(saved);
+    return true;
   };
 
   const removeTitleCard = useCallback(
@@ -546,9 +557,12 @@ export function PlaylistWindowPage() {
     window.addEventListener("mouseup", onUp);
   };
 
-  const openMatrixFor = (project: Project) => {
+  const openMatrixFor = async (project: Project) => {
+    // The picked game's records come back from the database before the matrix reads them.
+    await moveProjectRecordsBack(project.id);
     writeProjectSession(project.id, null, { videoPath: project.videoPath, videoFilename: project.videoFilename });
     setMatrixPickerOpen(false);
+    requestInactiveProjectsMoveOut();
     void openMatrixWindow({ projectId: project.id }).catch(() => {});
   };
 
@@ -819,7 +833,7 @@ export function PlaylistWindowPage() {
               <p className="playlist-muted">{t("projects.empty")}</p>
             ) : (
               pickerProjects.map((project) => (
-                <button key={project.id} type="button" role="option" aria-selected={false} className="playlist-project-option" onClick={() => openMatrixFor(project)}>
+                <button key={project.id} type="button" role="option" aria-selected={false} className="playlist-project-option" onClick={() => void openMatrixFor(project).catch(() => setMatrixPickerOpen(false))}>
                   <span className="playlist-project-name">{project.name}</span>
                   <span className="playlist-muted">
                     {project.videoFilename || project.videoPath || t("videoPlayer.noVideoLoaded")} · {new Date(project.updatedAt).toLocaleDateString()}
@@ -986,7 +1000,13 @@ export function PlaylistWindowPage() {
           ) : null}
         </DragOverlay>
       </DndContext>
-      <TitleCardEditorSlot card={titleCardInEditor} onSave={saveTitleCardFromEditor} onClose={() => setTitleCardInEditor(null)} />
+      {titleCardInEditor && (
+        <TitleCardEditor
+          titleCard={titleCardInEditor}
+          onSave={saveTitleCardFromEditor}
+          onClose={() => setTitleCardInEditor(null)}
+        />
+      )}
     </div>
   );
 }

@@ -22,7 +22,7 @@ import {
   defaultTitleCardBackground,
   defaultTitleCardDurationMs,
 } from "./presentationRecords";
-import { reportRefusedWrite } from "./storeWriteRefusals";
+import { noticeRefusedWrites, reportRefusedWrite } from "./storeWriteRefusals";
 import type {
   ActivePresentationRef,
   CreatePresentationInput,
@@ -210,11 +210,24 @@ function postPresentationsSnapshot(snapshot: PresentationsSnapshot): void {
   postOnChannel(presentationsChannelName, message);
 }
 
+function activeListNamesAList(presentation: Presentation): boolean {
+  return presentation.activeListId === null
+    ? presentation.lists.length === 0
+    : presentation.lists.some((list) => list.listId === presentation.activeListId);
+}
+
+// The presentations are normalised and newest first, so the written snapshot is what reading its
+// text gives; it becomes the last text read, and this window's own re-read after the change signal
+// answers the very objects the operation returned.
 function writeSnapshot(projectId: string | null, presentations: Presentation[]): PresentationsSnapshot | null {
   const snapshot: PresentationsSnapshot = { presentations, updatedAt: nowIso() };
-  if (!writeText(presentationsKey(projectId), JSON.stringify(snapshot))) {
+  const text = JSON.stringify(snapshot);
+  if (!writeText(presentationsKey(projectId), text)) {
     reportRefusedWrite();
     return null;
+  }
+  if (presentations.every(activeListNamesAList)) {
+    lastRead = { text, location: defaultPresentationStorageLocation(), snapshot };
   }
   return snapshot;
 }
@@ -709,6 +722,23 @@ export function updateTitleCard(titleCardId: string, patch: TitleCardPatch): Pre
     card.orderIndex,
   );
   return commit(withCard(active, found.list, overlaid));
+}
+
+// Stores the look the title-card editor designed. A refused write answers the stored version,
+// so the caller learns from `stored` whether the design is kept. Only the fields the editor
+// changes are taken: the card's name and place may have changed in another window meanwhile.
+export function storeEditedTitleCard(
+  titleCardId: string,
+  edited: Pick<PresentationTitleCard, "durationMs" | "backgroundColor" | "backgroundImage" | "layers">,
+): { presentation: Presentation | null; stored: boolean } {
+  const patch: TitleCardPatch = {
+    durationMs: edited.durationMs,
+    backgroundColor: edited.backgroundColor,
+    backgroundImage: edited.backgroundImage,
+    layers: edited.layers,
+  };
+  const { result, refused } = noticeRefusedWrites(() => updateTitleCard(titleCardId, patch));
+  return { presentation: result, stored: result !== null && !refused };
 }
 
 export function publishPresentationTitleCard(titleCard: PresentationTitleCard): void {

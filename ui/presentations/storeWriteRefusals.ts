@@ -22,3 +22,17 @@ export function subscribeRefusedWrites(listener: Listener): () => void {
     listeners.delete(listener);
   };
 }
+
+// Runs one store call and tells whether any of its writes was refused; a refused store call
+// answers what is stored, which alone would look like success.
+export function noticeRefusedWrites<T>(run: () => T): { result: T; refused: boolean } {
+  let refused = false;
+  const stop = subscribeRefusedWrites(() => {
+    refused = true;
+  });
+  try {
+    return { result: run(), refused };
+  } finally {
+    stop();
+  }
+}

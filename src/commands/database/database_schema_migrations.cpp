@@ -169,6 +169,18 @@ constexpr std::string_view kAddDescriptorIconVisibility = R"sql(
 ALTER TABLE dashboard_buttons ADD COLUMN hide_descriptor_icon INTEGER NOT NULL DEFAULT 0;
 )sql";
 
+// The records of the projects that are not open, moved out of the pages' local storage; kept
+// here so the integrity check, the backups and the restore cover them with everything else.
+constexpr std::string_view kCreateProjectPageRecords = R"sql(
+CREATE TABLE IF NOT EXISTS project_page_records (
+  project_id TEXT NOT NULL,
+  key TEXT NOT NULL,
+  value TEXT NOT NULL,
+  stored_at TEXT NOT NULL,
+  PRIMARY KEY (project_id, key)
+);
+)sql";
+
 // Layout shared with files written by earlier tools; only version and success are ever read.
 constexpr const char* kCreateBookkeeping = R"sql(
 CREATE TABLE IF NOT EXISTS _sqlx_migrations (
@@ -250,6 +262,7 @@ const std::vector<DatabaseMigration>& database_migrations() {
       {12, "add_dashboard_button_font_family", kAddFontFamily},
       {13, "add_dashboard_button_image_path", kAddImagePath},
       {14, "add_dashboard_button_descriptor_icon_visibility", kAddDescriptorIconVisibility},
+      {15, "create_project_page_records_table", kCreateProjectPageRecords},
   };
   return migrations;
 }

@@ -18,7 +18,7 @@ struct DatabaseMigration {
   std::string_view sql;
 };
 
-// The schema of korvi.db as 14 steps in version order.
+// The schema of korvi.db as 15 steps in version order.
 const std::vector<DatabaseMigration>& database_migrations();
 
 // Brings the file up to the newest version; every version with its bookkeeping row in one

@@ -30,7 +30,8 @@ Result<void> delete_project_transaction(const framework::AppPaths& paths,
     return std::unexpected("Could not begin project delete transaction: " +
                            transaction.error().text);
   for (std::string_view sql :
-       {"DELETE FROM tags WHERE project_id = ?", "DELETE FROM projects WHERE id = ?"}) {
+       {"DELETE FROM project_page_records WHERE project_id = ?",
+        "DELETE FROM tags WHERE project_id = ?", "DELETE FROM projects WHERE id = ?"}) {
     if (auto deleted = run_with_id(*connection, sql, project_id); !deleted) {
       return std::unexpected("Could not delete project transaction: " + deleted.error().text);
     }

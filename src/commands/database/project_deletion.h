@@ -7,7 +7,7 @@
 
 namespace korvi::database {
 
-// Removes one project and its tags in one transaction; an unknown id changes nothing.
+// Removes one project, its tags and its stored page records in one transaction; an unknown id changes nothing.
 framework::Result<void> delete_project_transaction(const framework::AppPaths& paths,
                                                    std::string_view project_id);
 

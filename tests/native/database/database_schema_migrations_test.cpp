@@ -72,11 +72,11 @@ TEST_F(Migrations, EmptyFileGetsTheWholeSchema) {
                     "_sqlx_migrations ORDER BY version"),
       expected_rows);
   EXPECT_EQ(expected_rows.front(), "1|create_projects_table|1||0");
-  EXPECT_EQ(expected_rows.back(), "14|add_dashboard_button_descriptor_icon_visibility|1||0");
+  EXPECT_EQ(expected_rows.back(), "15|create_project_page_records_table|1||0");
   EXPECT_EQ(
       database.value(
           "SELECT count(*) FROM _sqlx_migrations WHERE installed_on LIKE '____-__-__ __:__:__'"),
-      "14");
+      "15");
 
   EXPECT_EQ(columns_of(database, "projects"),
             "id|TEXT|1|NULL|1\nname|TEXT|1|NULL|0\nvideo_path|TEXT|1|NULL|0\nvideo_filename|TEXT|1|"
@@ -141,7 +141,7 @@ TEST_F(Migrations, EmptyFileGetsTheWholeSchema) {
 
   // A second run finds every version recorded and changes nothing.
   ASSERT_EQ(outcome_text(db::migrate_database(file)), "ok");
-  EXPECT_EQ(database.value("SELECT count(*) FROM _sqlx_migrations"), "14");
+  EXPECT_EQ(database.value("SELECT count(*) FROM _sqlx_migrations"), "15");
 }
 
 TEST_F(Migrations, FileAtVersionEightGetsTheRestInOrder) {
@@ -243,7 +243,7 @@ TEST_F(Migrations, ConcurrentRunsOnOneNewFileBothSucceed) {
     }
     EXPECT_EQ(TestDatabase(file).value(
                   "SELECT count(*), min(version), max(version) FROM _sqlx_migrations"),
-              "14|1|14");
+              "15|1|15");
   }
 }
 
@@ -269,5 +269,5 @@ TEST(MigrationCommand, PreparesTheFolderAndOpensTheFileByPath) {
   ASSERT_TRUE(outcome);
   EXPECT_TRUE(outcome->ok);
   EXPECT_TRUE(outcome->value.is_null());
-  EXPECT_EQ(TestDatabase(folder / "korvi.db").value("SELECT count(*) FROM _sqlx_migrations"), "14");
+  EXPECT_EQ(TestDatabase(folder / "korvi.db").value("SELECT count(*) FROM _sqlx_migrations"), "15");
 }

@@ -1,6 +1,7 @@
 import { useEffect } from "react";
 import { Link, Outlet, useLocation, useNavigate } from "react-router-dom";
 import { themeTextKey, useI18n, type Language } from "../../i18n";
+import { startProjectRecordsKeeping } from "../../data/projectRecordsArchive";
 import { useUpdateStatus } from "../support/useUpdateStatus";
 import { useTheme, type ThemeName } from "../theme";
 import { showMainWindow, subscribeAppNavigation } from "../windows";
@@ -25,6 +26,11 @@ export function MainLayout() {
   const { pathname } = useLocation();
 
   useEffect(() => subscribeAppNavigation((path) => navigate(path)), [navigate]);
+
+  // The main window keeps the records of the projects that are not open in the database.
+  useEffect(() => {
+    void startProjectRecordsKeeping();
+  }, []);
 
   // This page never closes, so it brings back the workflow window a matrix window stood in for,
   // whichever page opened that matrix.

@@ -7,8 +7,14 @@ import type { PlaylistClip } from "../../presentations/playlistTypes";
 import { createPresentation, deletePresentation, readActivePresentationRef, readAllPresentations } from "../../presentations/presentationsStore";
 import { installFakeDesktop, settle, type FakeDesktop } from "../windows/testing/fakeDesktop";
 import { PresentationsPage } from "./PresentationsPage";
+import { moveInactiveProjectsOut, moveProjectRecordsBack, readStoredPresentations } from "../../data/projectRecordsArchive";
 
 vi.mock("../../data/projects", () => ({ loadProject: vi.fn(async () => Promise.reject(new Error("none"))) }));
+vi.mock("../../data/projectRecordsArchive", () => ({
+  moveProjectRecordsBack: vi.fn(async () => []),
+  moveInactiveProjectsOut: vi.fn(async () => {}),
+  readStoredPresentations: vi.fn(async () => []),
+}));
 
 const clip = (clipId: string): PlaylistClip =>
   ({
@@ -120,6 +126,28 @@ describe("PresentationsPage", () => {
       .map((call) => (call.args.options as { label: string }).label.replace(/^video-window-.*/, "video-window"));
     expect(labels).toEqual(["playlist-window", "video-window"]);
     expect(desktop.windows.get("main")!.minimized).toBe(true);
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("lists the presentations of games kept in the database, newest first, and opens one with its game brought back", async () => {
+    createPresentation({ name: "Local", projectId: "p1", clips: [clip("c1")], storageLocation: "" });
+    const local = readAllPresentations().presentations[0]!;
+    const archived = { ...local, presentationId: "kept", projectId: "p9", name: "Game 9 defence", updatedAt: "2030-01-01T00:00:00.000Z" };
+    vi.mocked(readStoredPresentations).mockResolvedValue([archived]);
+    vi.mocked(moveProjectRecordsBack).mockImplementation(async (projectId) => {
+      // The store finds it locally once its game is back.
+      localStorage.setItem(`korvi.presentations.project.${projectId}`, JSON.stringify({ presentations: [archived], updatedAt: archived.updatedAt }));
+      vi.mocked(readStoredPresentations).mockResolvedValue([]);
+      return [];
+    });
+    renderPage();
+    await settled();
+    expect(rows().map((row) => row.querySelector(".library-row-name")!.textContent)).toEqual(["Game 9 defence", "Local"]);
+    fireEvent.click(rowNamed("Game 9 defence").querySelector(".korvi-button-primary")!);
+    await settled();
+    expect(moveProjectRecordsBack).toHaveBeenCalledWith("p9");
+    expect(readActivePresentationRef()).toEqual({ presentationId: "kept", projectId: "p9" });
+    expect(moveInactiveProjectsOut).toHaveBeenCalled();
     expect(screen.queryByRole("alert")).toBeNull();
   });
 });

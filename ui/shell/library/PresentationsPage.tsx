@@ -1,4 +1,5 @@
-import { useCallback, useEffect, useRef, useState, type MouseEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
+import { moveInactiveProjectsOut, moveProjectRecordsBack, readStoredPresentations } from "../../data/projectRecordsArchive";
 import { translate, useI18n } from "../../i18n";
 import { userFacingErrorMessage } from "../../live-tagging/userFacingErrorMessage";
 import {
@@ -21,9 +22,22 @@ function readPresentations(): Presentation[] {
   return readAllPresentations().presentations;
 }
 
+// The local ones and those of the projects kept in the database, newest first, each once (a
+// presentation found in both places is the local one: that is where it changes).
+function mergedPresentations(local: Presentation[], stored: Presentation[]): Presentation[] {
+  const known = new Set(local.map((presentation) => presentation.presentationId));
+  const all = [...local, ...stored.filter((presentation) => !known.has(presentation.presentationId))];
+  return all.sort((a, b) => Date.parse(b.updatedAt) - Date.parse(a.updatedAt) || 0);
+}
+
 export function PresentationsPage() {
   const { t } = useI18n();
-  const [presentations, setPresentations] = useState<Presentation[]>(readPresentations);
+  const [localPresentations, setPresentations] = useState<Presentation[]>(readPresentations);
+  const [storedPresentations, setStoredPresentations] = useState<Presentation[]>([]);
+  const presentations = useMemo(
+    () => mergedPresentations(localPresentations, storedPresentations),
+    [localPresentations, storedPresentations],
+  );
   const [formOpen, setFormOpen] = useState(false);
   const [name, setName] = useState(() => translate("presentations.defaultName"));
   const [selectedId, setSelectedId] = useState<string | null>(null);
@@ -32,11 +46,20 @@ export function PresentationsPage() {
   const [error, setError] = useState<string | null>(null);
   const deleting = useRef(false);
 
+  const rereadStored = useCallback(() => {
+    readStoredPresentations()
+      .then(setStoredPresentations)
+      .catch((failure: unknown) => console.error("Could not read the presentations kept in the database:", failure));
+  }, []);
+
   const reread = useCallback(() => {
     const list = readPresentations();
     setPresentations(list);
+    rereadStored();
     return list;
-  }, []);
+  }, [rereadStored]);
+
+  useEffect(() => rereadStored(), [rereadStored]);
 
   // Every snapshot message, this window's own included, means a fresh read of all keys.
   useEffect(
@@ -66,6 +89,15 @@ export function PresentationsPage() {
   };
 
   const open = async (presentation: Presentation) => {
+    if (presentation.projectId !== null) {
+      // Its project's records come back from the database first; the playlist window reads them.
+      try {
+        await moveProjectRecordsBack(presentation.projectId);
+      } catch (failure) {
+        setError(userFacingErrorMessage(failure, t("errors.openPresentation")));
+        return;
+      }
+    }
     const active = activatePresentation(presentation.presentationId, presentation.projectId);
     if (!active) {
       setError(t("errors.openPresentation"));
@@ -80,6 +112,7 @@ export function PresentationsPage() {
     } catch (failure) {
       console.error("Could not open the presentation windows:", failure);
     }
+    void moveInactiveProjectsOut().catch((failure: unknown) => console.error(failure));
   };
 
   const askDelete = (event: MouseEvent, presentation: Presentation) => {
@@ -88,13 +121,19 @@ export function PresentationsPage() {
     if (!deleting.current) setWaiting(presentation);
   };
 
-  const confirmDelete = () => {
+  const confirmDelete = async () => {
     if (!waiting || deleting.current) return;
     deleting.current = true;
     setDeletingId(waiting.presentationId);
     setError(null);
     try {
-      if (deletePresentation(waiting.presentationId, waiting.projectId)) {
+      // A presentation kept in the database is deleted where the store keeps it: its project's
+      // records come back, the store deletes it, and the project moves out again.
+      const stored = storedPresentations.some((entry) => entry.presentationId === waiting.presentationId);
+      if (stored && waiting.projectId !== null) await moveProjectRecordsBack(waiting.projectId);
+      const deleted = deletePresentation(waiting.presentationId, waiting.projectId);
+      if (stored) await moveInactiveProjectsOut();
+      if (deleted) {
         reread();
         setSelectedId(null);
         announceInPage(presentationsChangedEvent);
@@ -208,7 +247,7 @@ export function PresentationsPage() {
           body={t("deleteConfirm.actionCannotBeUndone")}
           confirmLabel={t("confirm.yes")}
           cancelLabel={t("confirm.no")}
-          onConfirm={confirmDelete}
+          onConfirm={() => void confirmDelete()}
           onCancel={() => setWaiting(null)}
         />
       )}
