@@ -248,12 +248,16 @@ describe("launcher", () => {
       },
       async (korvi) => {
         await waitForLauncher(korvi, "error", compactSize);
-        expect(await textOf(korvi, "launcher", ".launcher-error")).toBe("Local data storage is not available right now.");
+        expect(await textOf(korvi, "launcher", ".launcher-error__text")).toBe("Local data storage is not available right now.");
+        // The program's own account of the failure goes below the message, in no language of the page.
+        const cause = await textOf(korvi, "launcher", ".launcher-error__cause");
+        expect(cause).toMatch(/^Could not prepare backup folder: /);
         await korvi.screenshot("launcher", path.join(shots, "error-en.png"));
         await languageFromElsewhere(korvi, "launcher", "ru");
         await waitFor("Russian texts", async () =>
-          (await textOf(korvi, "launcher", ".launcher-error")) === "Локальное хранилище данных сейчас недоступно.",
+          (await textOf(korvi, "launcher", ".launcher-error__text")) === "Локальное хранилище данных сейчас недоступно.",
         );
+        expect(await textOf(korvi, "launcher", ".launcher-error__cause")).toBe(cause);
         await korvi.screenshot("launcher", path.join(shots, "error-ru.png"));
       },
     );

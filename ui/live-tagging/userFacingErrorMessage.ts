@@ -13,7 +13,8 @@ export const technicalErrorWords: readonly string[] = [
   "trace",
 ];
 
-function errorText(error: unknown): string | null {
+// The text an error carries, a rejected native command's string or an Error's message.
+export function errorText(error: unknown): string | null {
   if (typeof error === "string") {
     return error.trim() || null;
   }

@@ -105,7 +105,7 @@ export function LauncherPage() {
   }
 
   if (state.status === "error") {
-    return <LauncherFrame compact copy={copy} body={<LauncherErrorScreen detail={state.message} />} />;
+    return <LauncherFrame compact copy={copy} body={<LauncherErrorScreen detail={state.message} cause={state.cause} />} />;
   }
 
   return (

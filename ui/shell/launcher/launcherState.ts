@@ -5,7 +5,9 @@ export type LauncherState =
   | { status: "checking" }
   | { status: "ready" }
   | { status: "recovery"; recoveryStatus: DatabaseHealthReport; message: string | null }
-  | { status: "error"; message: string };
+  // `cause`: the failure's own text (the native error names the disk, folder or file), shown
+  // below the message; null when the failure carried none.
+  | { status: "error"; message: string; cause: string | null };
 
 export type LauncherStatus = LauncherState["status"];
 

@@ -24,8 +24,13 @@ describe("loading the launcher state", () => {
       { status: "recovery", recoveryStatus: { ...damaged, status: "restoreFailed" }, message: null }],
     ["the recovery error", () => Promise.reject(new DatabaseRecoveryRequiredError(damaged)),
       { status: "recovery", recoveryStatus: damaged, message: null }],
-    ["a failing command", () => Promise.reject("Could not resolve app data directory: no home"),
-      { status: "error", message: "Local data storage is not available right now." }],
+    // A start with the disk nearly full showed the message alone, and the user could not tell why.
+    ["a failing command, with its text as the cause", () => Promise.reject("Could not create local data backup: database or disk is full"),
+      { status: "error", message: "Local data storage is not available right now.", cause: "Could not create local data backup: database or disk is full" }],
+    ["a page error, with its message as the cause", () => Promise.reject(new Error("  Command database_preflight_check is only available in the desktop program ")),
+      { status: "error", message: "Local data storage is not available right now.", cause: "Command database_preflight_check is only available in the desktop program" }],
+    ["a failure without a text", () => Promise.reject({ code: 5 }),
+      { status: "error", message: "Local data storage is not available right now.", cause: null }],
   ])("goes from checking to the outcome of %s", async (_, preflight, outcome) => {
     const states: LauncherState[] = [];
     loadLauncherState((state) => states.push(state), () => launcherCopy.en, preflight);
@@ -41,7 +46,7 @@ describe("loading the launcher state", () => {
     copy = launcherCopy.ru;
     fail("disk I/O error");
     await settle();
-    expect(states.at(-1)).toEqual({ status: "error", message: "Локальное хранилище данных сейчас недоступно." });
+    expect(states.at(-1)).toEqual({ status: "error", message: "Локальное хранилище данных сейчас недоступно.", cause: "disk I/O error" });
   });
 
   it("changes nothing once cancelled", async () => {
@@ -55,11 +60,13 @@ describe("loading the launcher state", () => {
 
 describe("relabelling the state for another language", () => {
   it.each<[LauncherState, LauncherState]>([
-    [{ status: "error", message: launcherCopy.en.localDataUnavailable }, { status: "error", message: launcherCopy.ru.localDataUnavailable }],
+    // The cause is the program's own text, in no language of the table.
+    [{ status: "error", message: launcherCopy.en.localDataUnavailable, cause: "disk I/O error" },
+      { status: "error", message: launcherCopy.ru.localDataUnavailable, cause: "disk I/O error" }],
     [{ status: "recovery", recoveryStatus: damaged, message: launcherCopy.en.recoveryRestoreFailed },
       { status: "recovery", recoveryStatus: damaged, message: launcherCopy.ru.recoveryRestoreFailed }],
     [{ status: "recovery", recoveryStatus: damaged, message: null }, { status: "recovery", recoveryStatus: damaged, message: null }],
-    [{ status: "error", message: "some other text" }, { status: "error", message: "some other text" }],
+    [{ status: "error", message: "some other text", cause: null }, { status: "error", message: "some other text", cause: null }],
     [{ status: "ready" }, { status: "ready" }],
   ])("%j", (state, relabelled) => {
     expect(relabelLauncherState(state, launcherCopy.en, launcherCopy.ru)).toEqual(relabelled);

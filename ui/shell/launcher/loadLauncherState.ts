@@ -1,11 +1,14 @@
 import { runDatabasePreflight as pagePreflight } from "../../data/database";
 import type { DatabaseHealthReport } from "../../data/databaseHealthReport";
 import { isDatabaseRecoveryRequiredError } from "../../data/DatabaseRecoveryRequiredError";
+import { errorText } from "../../live-tagging/userFacingErrorMessage";
 import type { LauncherCopy } from "./launcherCopy";
 import { checkingState, type LauncherState } from "./launcherState";
 
 // Sets `checking` at once, then the outcome of the page's one preflight. The text of `error` is
-// taken when the load fails, in the language of that moment. The answer cancels the load.
+// taken when the load fails, in the language of that moment; the failure's own text goes with it,
+// as the user's only clue to what is wrong (a full disk, a folder that cannot be written). The
+// answer cancels the load.
 export function loadLauncherState(
   setState: (state: LauncherState) => void,
   copy: () => Readonly<LauncherCopy>,
@@ -23,7 +26,7 @@ export function loadLauncherState(
       setState(
         isDatabaseRecoveryRequiredError(error)
           ? { status: "recovery", recoveryStatus: error.recoveryStatus, message: null }
-          : { status: "error", message: copy().localDataUnavailable },
+          : { status: "error", message: copy().localDataUnavailable, cause: errorText(error) },
       );
     }
   })();
