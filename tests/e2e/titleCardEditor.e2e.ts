@@ -156,6 +156,12 @@ describe("title-card editor in the real program", () => {
       await pointer.drag({ x: origin.x + 68 + 100 + 220, y: origin.y + 68 + 50 + 124 }, { x: origin.x + 68 + 100 + 280, y: origin.y + 68 + 50 + 158 });
       await settle(korvi);
       await korvi.screenshot(label, path.join(shots, "02-dragged-resized.png"));
+      const selectedLayer = () => korvi.evaluate<string>(label, `return document.querySelector("[data-testid='title-card-canvas']").dataset.selectedLayer;`);
+      expect(await selectedLayer()).not.toBe("");
+      // A press on the background, outside every layer, clears the selection.
+      await pointer.moveTo({ x: origin.x + 600, y: origin.y + 20 });
+      await run("xdotool", ["click", "1"]);
+      await waitFor("no layer selected", async () => (await selectedLayer()) === "");
 
       await pointer.click(".title-card-editor-save");
       await waitFor("the editor closed after Save", async () => !(await editorOpen(korvi)));
@@ -225,6 +231,7 @@ describe("title-card editor in the real program", () => {
       await pointer.click(".title-card-editor-save");
       await waitFor("the editor closed", async () => !(await editorOpen(korvi)));
       expect((await storedCard(korvi))?.layers).toHaveLength(4);
+      expect(await korvi.evaluate<string>(label, `return document.querySelector(".playlist-status")?.textContent ?? "";`)).toBe("");
       await korvi.screenshot(label, path.join(shots, "06-saved-ru.png"));
       await setLanguage(korvi, "en");
     });

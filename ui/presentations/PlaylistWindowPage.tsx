@@ -227,6 +227,8 @@ export function PlaylistWindowPage() {
   const [drag, setDrag] = useState<DragState>(null);
 
   const toolbarRef = useRef<HTMLDivElement>(null);
+  // The status text last set for a refused write, so that a later stored save can take it away.
+  const refusalStatusRef = useRef<string | null>(null);
   const presentationRef = useRef(presentation);
   presentationRef.current = presentation;
   const currentListIdRef = useRef(currentListId);
@@ -341,7 +343,10 @@ export function PlaylistWindowPage() {
       subscribePresentationModeWindowStatus((status) => {
         if (typeof status.isOpen === "boolean") setPresentationModeOpen(status.isOpen);
       }),
-      subscribeRefusedWrites(() => setStatusText(t("presentation.changeNotSaved"))),
+      subscribeRefusedWrites(() => {
+        refusalStatusRef.current = t("presentation.changeNotSaved");
+        setStatusText(refusalStatusRef.current);
+      }),
       installClipReviewHotkeys(),
       installPlaybackHotkeys(),
     ];
@@ -453,6 +458,8 @@ export function PlaylistWindowPage() {
   const saveTitleCardFromEditor = (card: PresentationTitleCard): boolean => {
     const { presentation: next, stored } = storeEditedTitleCard(card.id, card);
     if (!stored) return false;
+    // The refusal of an earlier try is no longer true once the card is stored.
+    setStatusText((status) => (status === refusalStatusRef.current ? "" : status));
     takePresentation(next);
     const saved = findTitleCard(next, card.id) ?? card;
     setSelectedTitleCardId(saved.id);

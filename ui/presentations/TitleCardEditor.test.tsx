@@ -9,9 +9,10 @@ import type { PresentationTitleCard } from "./presentationTypes";
 import { TitleCardEditor } from "./TitleCardEditor";
 
 // The canvas needs a real 2D context; the panel's rules are what these tests look at.
-vi.mock("react-konva", () => {
+vi.mock("react-konva", async () => {
+  const { forwardRef } = await vi.importActual<typeof import("react")>("react");
   const Group = ({ children }: { children?: ReactNode }) => <div>{children}</div>;
-  const Nothing = () => null;
+  const Nothing = forwardRef(() => null);
   return { Stage: Group, Layer: Group, Rect: Nothing, Text: Nothing, Image: Nothing, Transformer: Nothing };
 });
 

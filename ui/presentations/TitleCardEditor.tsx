@@ -360,7 +360,7 @@ export function TitleCardEditor({ titleCard, onClose, onSave }: TitleCardEditorP
               </>
             )}
           </div>
-          <div className="title-card-editor-canvas" data-testid="title-card-canvas">
+          <div className="title-card-editor-canvas" data-testid="title-card-canvas" data-selected-layer={selectedLayerId ?? ""}>
             <Stage
               width={titleCardWidth}
               height={titleCardHeight}
