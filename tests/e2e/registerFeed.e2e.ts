@@ -4,6 +4,7 @@ import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { Korvi, type ScriptArgument } from "./harness/korvi";
 import { waitFor } from "./harness/processes";
+import { insertProjects } from "./harness/workstation";
 
 // Calls a function of the register feed store in the page of `label`, as that page's code would.
 function store<T = unknown>(korvi: Korvi, label: string, name: string, ...args: ScriptArgument[]): Promise<T> {
@@ -23,20 +24,6 @@ function register(id: string, projectId: string | null) {
     notes: "", timestampSeconds: 12.5, preClickTime: 5, postClickTime: 5, createdAt: new Date().toISOString(),
     updatedAt: new Date().toISOString(), projectId, workflowId: "w", videoPath: null, source: "runtime", isRecording: false,
   };
-}
-
-// Projects in korvi.db: a window that lists the projects drops a tagging session of a project that
-// is not there.
-async function insertProjects(korvi: Korvi, ...ids: string[]): Promise<void> {
-  await korvi.invoke("launcher", "run_korvi_database_migrations");
-  await korvi.invoke("launcher", "plugin:sql|load", { db: "sqlite:korvi.db" });
-  for (const id of ids) {
-    await korvi.invoke("launcher", "plugin:sql|execute", {
-      db: "sqlite:korvi.db",
-      query: "INSERT INTO projects (id, name, video_path, video_filename, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)",
-      values: [id, `Game ${id}`, `/videos/${id}.mp4`, `${id}.mp4`, "2026-01-01T10:00:00.000Z"],
-    });
-  }
 }
 
 async function feedIds(korvi: Korvi, projectId: string): Promise<string[]> {
@@ -95,7 +82,7 @@ describe("register feed in the real program", () => {
   it("a window takes only the snapshots of its own project, across windows", async () => {
     await Korvi.with({}, async (korvi) => {
       // The main window's home page lists the projects as it opens.
-      await insertProjects(korvi, "a", "b");
+      await insertProjects(korvi, "launcher", "a", "b");
       await korvi.invoke("launcher", "plugin:webview|create_webview_window", {
         options: { label: "main", url: "/korvi", title: "Korvi", width: 560, height: 600, visible: true },
       });

@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 import { Korvi, type ScriptArgument } from "./harness/korvi";
 import { makeClip } from "./harness/media";
 import { run, waitFor } from "./harness/processes";
+import { insertProjects } from "./harness/workstation";
 
 const screenshots = path.resolve(__dirname, "../../build/e2e-screenshots/video-window");
 
@@ -179,6 +180,9 @@ describe("the video window", () => {
   it("reviews a register from another window in its project's video, and J forwards the time of the press", async () => {
     await Korvi.with({}, async (korvi) => {
       const clip = await makeClip(path.join(korvi.home, "Videos", "scrimmage.mp4"), 20);
+      // Main's home page lists the projects as it opens: an active session of a project missing
+      // from korvi.db is dropped, and the second review finds no video.
+      await insertProjects(korvi, "launcher", "p1");
       await openMain(korvi, "en");
       await call(korvi, "main", "liveTagging", "writeProjectSession", "p1", "w1", { videoPath: clip, videoFilename: "scrimmage.mp4" });
       const register = {

@@ -26,6 +26,21 @@ export async function openMain(korvi: Korvi, language: "en" | "ru" = "en"): Prom
   await korvi.waitForWindow("main");
 }
 
+// Projects rows in korvi.db, written through the page of `label`. A page that lists the projects
+// (main's home page, the playlist window) drops the tagging session of a project that is not
+// there: a test that makes a project active must store it first, before such a page opens.
+export async function insertProjects(korvi: Korvi, label: string, ...ids: string[]): Promise<void> {
+  await korvi.invoke(label, "run_korvi_database_migrations");
+  await korvi.invoke(label, "plugin:sql|load", { db: "sqlite:korvi.db" });
+  for (const id of ids) {
+    await korvi.invoke(label, "plugin:sql|execute", {
+      db: "sqlite:korvi.db",
+      query: "INSERT INTO projects (id, name, video_path, video_filename, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)",
+      values: [id, `Game ${id}`, `/videos/${id}.mp4`, `${id}.mp4`, "2026-01-01T10:00:00.000Z"],
+    });
+  }
+}
+
 export const feedWindowLabel = "register-feed-window";
 
 // The ids of the registers the register feed window shows.
