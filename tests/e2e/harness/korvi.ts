@@ -81,7 +81,10 @@ export class Korvi {
     try {
       return await body(korvi);
     } catch (error) {
-      throw new Error(`${error instanceof Error ? error.stack ?? error.message : String(error)}\n--- korvi output ---\n${korvi.program.output()}`);
+      // Whether the program was still running tells a crash from a page that did not answer.
+      const { exitCode, signalCode } = korvi.program.child;
+      const state = exitCode === null && signalCode === null ? "still running" : `ended (${signalCode ?? `exit code ${exitCode}`})`;
+      throw new Error(`${error instanceof Error ? error.stack ?? error.message : String(error)}\n--- korvi ${state}; its output ---\n${korvi.program.output()}`);
     } finally {
       await korvi.stop();
     }
