@@ -5,7 +5,7 @@ import { readRegisterFeed, writeProjectSession, clearRegisterFeed, writeRegister
 import { userFacingErrorMessage } from "../live-tagging/userFacingErrorMessage";
 import { clearPlaylist } from "../presentations/playlistStore";
 import { announceInPage, projectsChangedEvent } from "../shell/library/libraryEvents";
-import { ConfirmDialog } from "../workflows/ConfirmDialog";
+import { ProjectDeletionDialog } from "./ProjectDeletionDialog";
 import { lastVideoTimestamp } from "./lastVideoTimestamp";
 import { moveInactiveProjectsOut, moveProjectRecordsBack } from "./projectRecordsArchive";
 import { deleteProject, loadProject, setProjectWorkflow, type Project } from "./projects";
@@ -292,11 +292,7 @@ export function ProjectWorkspacePage() {
         </div>
       )}
       {confirmOpen && (
-        <ConfirmDialog
-          title={t("deleteConfirm.project")}
-          body={t("deleteConfirm.actionCannotBeUndone")}
-          confirmLabel={t("confirm.yes")}
-          cancelLabel={t("confirm.no")}
+        <ProjectDeletionDialog
           onConfirm={() => void confirmDelete()}
           onCancel={() => {
             if (!deletionRunning.current) setConfirmOpen(false);

@@ -3,7 +3,7 @@ import { Link, useNavigate } from "react-router-dom";
 import { listProjects, type Project } from "../../data/projects";
 import { translate, useI18n } from "../../i18n";
 import { userFacingErrorMessage } from "../../live-tagging/userFacingErrorMessage";
-import { ConfirmDialog } from "../../workflows/ConfirmDialog";
+import { ProjectDeletionDialog } from "../../data/ProjectDeletionDialog";
 import { announceInPage, projectsChangedEvent } from "./libraryEvents";
 import { ProjectRow } from "./ProjectRow";
 import { useProjectDeletion } from "./useProjectDeletion";
@@ -79,14 +79,7 @@ export function ProjectsPage() {
         )}
       </section>
       {deletion.waiting && (
-        <ConfirmDialog
-          title={t("deleteConfirm.project")}
-          body={t("deleteConfirm.actionCannotBeUndone")}
-          confirmLabel={t("confirm.yes")}
-          cancelLabel={t("confirm.no")}
-          onConfirm={() => void deletion.confirm()}
-          onCancel={deletion.cancel}
-        />
+        <ProjectDeletionDialog onConfirm={() => void deletion.confirm()} onCancel={deletion.cancel} />
       )}
     </div>
   );
