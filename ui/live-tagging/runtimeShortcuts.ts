@@ -4,11 +4,12 @@
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
 import { isPlainObject, nowIso } from "../shell/windows/localRecords";
 import { isReservedPlaybackKey, isTextEntryTarget, readPlaybackClockTime } from "./playbackSync";
+import { clipReviewKeys } from "./workstationKeys";
 
 export const runtimeShortcutChannel = "korvi-runtime-shortcut";
 
 export const nonForwardedKeys: readonly string[] = [
-  "a", "d", "s", "arrowdown", "arrowleft", "arrowright", "arrowup",
+  ...clipReviewKeys, "arrowdown", "arrowleft", "arrowright", "arrowup",
   "backspace", "delete", "enter", "escape", "space", "tab",
 ];
 

@@ -1,4 +1,4 @@
-import { isReservedPlaybackKey } from "../live-tagging/playbackSync";
+import { isReservedDashboardHotkey } from "../live-tagging/workstationKeys";
 
 interface HotkeyHolder {
   name: string;
@@ -6,17 +6,18 @@ interface HotkeyHolder {
 }
 
 // The form in which hotkeys are compared: trimmed and lower-cased; none when missing, empty or
-// reserved for playback.
+// answered by a workstation window.
 export function comparableHotkey(hotkey: string | null | undefined): string | null {
   if (typeof hotkey !== "string") return null;
   const normal = hotkey.trim().toLowerCase();
-  if (normal === "" || isReservedPlaybackKey(normal)) return null;
+  if (normal === "" || isReservedDashboardHotkey(normal)) return null;
   return normal;
 }
 
-// The playback keys drive the video in every workstation window, so no button keeps one.
+// The playback, clip-review and video player keys are answered by the workstation windows
+// themselves, so no button keeps one.
 export function clearReservedHotkeys<T extends HotkeyHolder>(buttons: readonly T[]): T[] {
-  return buttons.map((button) => (isReservedPlaybackKey(button.hotkey) ? { ...button, hotkey: null } : button));
+  return buttons.map((button) => (isReservedDashboardHotkey(button.hotkey) ? { ...button, hotkey: null } : button));
 }
 
 export function duplicateHotkeyMessage(hotkey: string, firstButtonName: string): string {
