@@ -7,7 +7,6 @@ import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowCha
 import { isVideoWindowLabel, matrixWindowLabel } from "../shell/windows/labels";
 import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "../shell/windows/localRecords";
 import { focusOrOpenVideoWindow } from "../shell/windows/videoWindows";
-import { playbackKeys } from "./workstationKeys";
 import {
   readActiveSession,
   readProjectSession,
@@ -363,5 +362,5 @@ export function installPlaybackHotkeys(): () => void {
 export function isReservedPlaybackKey(hotkey: string | null | undefined): boolean {
   if (typeof hotkey !== "string") return false;
   const compact = hotkey.replace(/\s+/g, "").toLowerCase();
-  return (playbackKeys as readonly string[]).includes(compact);
+  return compact === "q" || compact === "w" || compact === "e";
 }

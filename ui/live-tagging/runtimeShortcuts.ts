@@ -4,12 +4,11 @@
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
 import { isPlainObject, nowIso } from "../shell/windows/localRecords";
 import { isReservedPlaybackKey, isTextEntryTarget, readPlaybackClockTime } from "./playbackSync";
-import { clipReviewKeys } from "./workstationKeys";
 
 export const runtimeShortcutChannel = "korvi-runtime-shortcut";
 
 export const nonForwardedKeys: readonly string[] = [
-  ...clipReviewKeys, "arrowdown", "arrowleft", "arrowright", "arrowup",
+  "a", "d", "s", "arrowdown", "arrowleft", "arrowright", "arrowup",
   "backspace", "delete", "enter", "escape", "space", "tab",
 ];
 

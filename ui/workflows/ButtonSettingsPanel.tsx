@@ -1,11 +1,11 @@
 import { useEffect, useRef, useState, type ChangeEvent, type ReactNode } from "react";
 import { useI18n } from "../i18n";
-import { isReservedDashboardHotkey } from "../live-tagging/workstationKeys";
+import { isReservedPlaybackKey } from "../live-tagging/playbackSync";
 import { maxClipRoll } from "../live-tagging/registerFeedStore";
 import type { DashboardButton } from "./dashboardRecords";
 import { textAligns } from "./dashboardRecords";
 import { DraftInput } from "./DraftInput";
-import { HotkeyPicker, RefusedHotkey } from "./HotkeyPicker";
+import { HotkeyPicker } from "./HotkeyPicker";
 import {
   acceptedImageTypes,
   borderRadiusOfSlider,
@@ -102,13 +102,9 @@ export function ButtonSettingsPanel({ button, onPatch }: ButtonSettingsPanelProp
   const patchRef = useRef(onPatch);
   patchRef.current = onPatch;
 
-  // No button keeps a key that a workstation window answers: one stored earlier is cleared as
-  // soon as it is shown, and the panel says why.
+  // No button keeps a playback key: one stored earlier is cleared as soon as it is shown.
   useEffect(() => {
-    if (!isReservedDashboardHotkey(button.hotkey)) return;
-    const refused = button.hotkey;
-    patchRef.current({ hotkey: null });
-    setHotkeyPicker((state) => ({ ...state, refused }));
+    if (isReservedPlaybackKey(button.hotkey)) patchRef.current({ hotkey: null });
   }, [button.id, button.hotkey]);
 
   // An inactive button's shortcut cannot be edited, so its picker closes.
@@ -223,7 +219,6 @@ export function ButtonSettingsPanel({ button, onPatch }: ButtonSettingsPanelProp
                   <span>{t("builderInspector.showHotkey")}</span>
                 </label>
               </div>
-              {!hotkeyPicker.open && <RefusedHotkey hotkey={hotkeyPicker.refused} />}
               {hotkeyPicker.open && (
                 <HotkeyPicker
                   state={hotkeyPicker}

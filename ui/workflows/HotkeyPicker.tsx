@@ -1,28 +1,5 @@
-import { useI18n, type I18nValue, type Language } from "../i18n";
-import { workstationKeyOwner } from "../live-tagging/workstationKeys";
-import { hotkeyGroupLabels, pickLocalizedText } from "../shell/settings/hotkeyRegistry";
+import { useI18n } from "../i18n";
 import { digitKeys, functionKeys, hotkeyModifiers, letterRows, picker, type PickerState } from "./inspectorRules";
-
-// Says which workstation function already answers a refused hotkey; null when it is not refused.
-export function refusedHotkeyMessage(hotkey: string | null, t: I18nValue["t"], language: Language): string | null {
-  const owner = workstationKeyOwner(hotkey);
-  if (hotkey === null || owner === null) return null;
-  const name =
-    owner === "videoWindow" ? t("videoWindow.eyebrow") : pickLocalizedText(hotkeyGroupLabels[owner], language);
-  const shown = hotkey.trim().length === 1 ? hotkey.trim().toUpperCase() : hotkey.trim();
-  return t("tagDashboard.hotkeyConflict", { hotkey: shown, name });
-}
-
-export function RefusedHotkey({ hotkey }: { hotkey: string | null }) {
-  const { t, language } = useI18n();
-  const message = refusedHotkeyMessage(hotkey, t, language);
-  if (message === null) return null;
-  return (
-    <p className="hotkey-picker-refused" role="alert">
-      {message}
-    </p>
-  );
-}
 
 export interface HotkeyPickerProps {
   state: PickerState;
@@ -112,7 +89,6 @@ export function HotkeyPicker({ state, onChange, onAccept, onCancel }: HotkeyPick
           <KeyRows highlighted={state.key} onChoose={(label) => onChange(picker.chooseCombinationKey(state, label))} />
         </>
       )}
-      <RefusedHotkey hotkey={state.refused} />
       <div className="hotkey-picker-actions">
         <button type="button" className="korvi-button-primary" disabled={!picker.canAccept(state)} onClick={onAccept}>
           {t("builderInspector.accept")}

@@ -182,7 +182,7 @@ describe("autosave", () => {
     await settle(0, new Error('Hotkey "K" is already used by Pass.'));
     expect(await failed).toMatchObject({ status: "error", error: 'Hotkey "K" is already used by Pass.' });
     expect(chip()).toBe("workflowWindow.status.needsAttention");
-    state().updateButton("b", { hotkey: "m" });
+    state().updateButton("b", { hotkey: "l" });
     await vi.advanceTimersByTimeAsync(800);
     await settle(1);
     expect(state().error).toBeNull();

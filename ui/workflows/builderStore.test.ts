@@ -224,8 +224,7 @@ describe("updates and stacking", () => {
     ["two equal hotkeys after trimming and case", ["x", "X "], true],
     ["a reserved key", ["w"], true],
     ["a reserved key with blanks", [" E "], true],
-    ["a key the video window seeks with", ["j"], true],
-    ["different and empty hotkeys", ["x", "", null, "", "Shift+B"], false],
+    ["different and empty hotkeys", ["x", "", null, "", "Shift+Q"], false],
   ])("finds a hotkey conflict with %s", (_, hotkeys, conflict) => {
     expect(hasHotkeyConflict(hotkeys.map((hotkey, index) => fixtureButton({ id: `b${index}`, hotkey })))).toBe(conflict);
   });

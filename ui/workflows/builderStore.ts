@@ -1,7 +1,7 @@
 import { createStore, type StoreApi } from "zustand/vanilla";
 import { nowIso } from "../shell/windows/localRecords";
-import { isReservedDashboardHotkey } from "../live-tagging/workstationKeys";
 import {
+  isReservedPlaybackKey,
   snapToGrid,
   type DashboardButton,
   type DashboardSection,
@@ -74,13 +74,13 @@ function comparedHotkey(hotkey: string | null | undefined): string | null {
   return text === "" ? null : text;
 }
 
-// Holds autosave back: a workstation key on a button, or one hotkey on two buttons.
+// Holds autosave back: a reserved playback key on a button, or one hotkey on two buttons.
 export function hasHotkeyConflict(buttons: readonly DashboardButton[]): boolean {
   const seen = new Set<string>();
   for (const button of buttons) {
     const hotkey = comparedHotkey(button.hotkey);
     if (hotkey === null) continue;
-    if (isReservedDashboardHotkey(hotkey) || seen.has(hotkey)) return true;
+    if (isReservedPlaybackKey(hotkey) || seen.has(hotkey)) return true;
     seen.add(hotkey);
   }
   return false;

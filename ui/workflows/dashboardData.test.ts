@@ -67,10 +67,10 @@ describe("opening when no workflow is named", () => {
     expect(first.sections).toEqual([]);
     expect(first.buttons.map((button) => [button.name, button.hotkey, button.zIndex])).toEqual([
       ["OFFENSE", "o", 1],
-      ["DEFENSE", "f", 1],
+      ["DEFENSE", "d", 1],
       ["Transition", "t", 2],
-      ["Spacing", "g", 2],
-      ["Ozi", "h", 2],
+      ["Spacing", "s", 2],
+      ["Ozi", "j", 2],
       ["Coach offense", "c", 2],
     ]);
     const statements = fake.executed.length;
@@ -171,14 +171,14 @@ describe("create, load and save", () => {
       updatedAt: "2026-01-01T00:00:00.000Z",
     });
     const before = fake.executed.length;
-    await expect(saveDashboardTemplate(template, [stored("First", "g"), stored("Second", " G ")])).rejects.toThrow(
-      'Hotkey "G" is already used by First.',
+    await expect(saveDashboardTemplate(template, [stored("First", "k"), stored("Second", " K ")])).rejects.toThrow(
+      'Hotkey "K" is already used by First.',
     );
     expect(fake.executed.length).toBe(before);
     expect(fake.calls).toEqual([]);
 
-    await saveDashboardTemplate(template, [stored("Play", " E "), stored("Other", "e"), stored("Seek", "j"), stored("Review", "a")]);
-    expect(fake.tables.buttons.map((row) => row.hotkey)).toEqual([null, null, null, null]);
+    await saveDashboardTemplate(template, [stored("Play", " E "), stored("Other", "e")]);
+    expect(fake.tables.buttons.map((row) => row.hotkey)).toEqual([null, null]);
   });
 
   it("a failing replace reports the command's text after the row was updated", async () => {

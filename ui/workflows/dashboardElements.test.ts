@@ -2,7 +2,6 @@ import { afterEach, describe, expect, it } from "vitest";
 import { storageKeys } from "../i18n";
 import { defaultDashboardButtons, fallbackDashboard, makeButton, makeButtonAt, makeSection, snapToGrid } from "./dashboardElements";
 import { assertUniqueHotkeys, clearReservedHotkeys, comparableHotkey } from "./dashboardHotkeys";
-import { isReservedDashboardHotkey } from "../live-tagging/workstationKeys";
 
 afterEach(() => window.localStorage.clear());
 
@@ -48,16 +47,10 @@ describe("new elements", () => {
 
 describe("hotkey rules", () => {
   it.each([
-    [" G ", "g"],
-    ["Shift+B", "shift+b"],
+    [" K ", "k"],
+    ["Shift+Q", "shift+q"],
     [" q ", null],
     ["W", null],
-    // The workstation windows answer these themselves: a button on one would also seek the video
-    // (J, K, L with any modifier, Q, W, E with any modifier) or step the clip review (A, S, D).
-    ["Shift+Q", null],
-    ["j", null],
-    ["Ctrl+L", null],
-    ["d", null],
     ["", null],
     [null, null],
   ])("%j compares as %j", (hotkey, expected) => {
@@ -65,7 +58,7 @@ describe("hotkey rules", () => {
   });
 
   it.each([
-    [[["Drive", "g"], ["Post", " G "]], 'Hotkey "G" is already used by Drive.'],
+    [[["Drive", "k"], ["Post", " K "]], 'Hotkey "K" is already used by Drive.'],
     [[["A", "Shift+B"], ["B", "x"], ["C", "shift+b "]], 'Hotkey "SHIFT+B" is already used by A.'],
     [[["A", "e"], ["B", "E"], ["C", ""], ["D", ""], ["E", null], ["F", null]], null],
   ])("%j", (pairs, message) => {
@@ -75,19 +68,11 @@ describe("hotkey rules", () => {
   });
 
   it("reserved keys are cleared, others keep their case and spaces", () => {
-    const cleared = clearReservedHotkeys([
-      { name: "a", hotkey: " E " },
-      { name: "b", hotkey: " Shift+E " },
-      { name: "c", hotkey: "J" },
-      { name: "d", hotkey: " Shift+B " },
-    ]);
-    expect(cleared.map((button) => button.hotkey)).toEqual([null, null, null, " Shift+B "]);
+    const cleared = clearReservedHotkeys([{ name: "a", hotkey: " E " }, { name: "b", hotkey: " Shift+E " }]);
+    expect(cleared.map((button) => button.hotkey)).toEqual([null, " Shift+E "]);
   });
 
-  // The default once gave DEFENSE D, Spacing S and Ozi J, keys that step the clip review or seek
-  // the video in every workstation window.
-  it("the default dashboard keeps one free hotkey per button", () => {
+  it("the default dashboard keeps one hotkey per button", () => {
     expect(() => assertUniqueHotkeys(defaultDashboardButtons())).not.toThrow();
-    expect(defaultDashboardButtons().filter((button) => isReservedDashboardHotkey(button.hotkey))).toEqual([]);
   });
 });

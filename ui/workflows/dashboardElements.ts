@@ -146,14 +146,12 @@ interface DefaultButtonRow {
   hotkey: string;
 }
 
-// D, S and J would also step the clip review and seek the video in the workstation windows, so
-// DEFENSE, Spacing and Ozi take the free keys beside them.
 const defaultButtonRows: readonly DefaultButtonRow[] = [
   { name: "OFFENSE", type: "category", x: 40, y: 40, width: 240, height: 110, zIndex: 1, color: "#2563eb", shape: "rounded", fontSize: 24, fontWeight: "bold", borderRadius: 10, hotkey: "o" },
-  { name: "DEFENSE", type: "category", x: 680, y: 40, width: 240, height: 110, zIndex: 1, color: "#16a34a", shape: "rounded", fontSize: 24, fontWeight: "bold", borderRadius: 10, hotkey: "f" },
+  { name: "DEFENSE", type: "category", x: 680, y: 40, width: 240, height: 110, zIndex: 1, color: "#16a34a", shape: "rounded", fontSize: 24, fontWeight: "bold", borderRadius: 10, hotkey: "d" },
   { name: "Transition", type: "descriptor", x: 80, y: 220, width: 180, height: 80, zIndex: 2, color: "#0891b2", shape: "pill", fontSize: 18, fontWeight: "semibold", borderRadius: 999, hotkey: "t" },
-  { name: "Spacing", type: "descriptor", x: 300, y: 220, width: 180, height: 80, zIndex: 2, color: "#9333ea", shape: "pill", fontSize: 18, fontWeight: "semibold", borderRadius: 999, hotkey: "g" },
-  { name: "Ozi", type: "descriptor", x: 520, y: 220, width: 150, height: 80, zIndex: 2, color: "#ea580c", shape: "rounded", fontSize: 18, fontWeight: "semibold", borderRadius: 10, hotkey: "h" },
+  { name: "Spacing", type: "descriptor", x: 300, y: 220, width: 180, height: 80, zIndex: 2, color: "#9333ea", shape: "pill", fontSize: 18, fontWeight: "semibold", borderRadius: 999, hotkey: "s" },
+  { name: "Ozi", type: "descriptor", x: 520, y: 220, width: 150, height: 80, zIndex: 2, color: "#ea580c", shape: "rounded", fontSize: 18, fontWeight: "semibold", borderRadius: 10, hotkey: "j" },
   { name: "Coach offense", type: "descriptor", x: 700, y: 220, width: 190, height: 80, zIndex: 2, color: "#4f46e5", shape: "rounded", fontSize: 16, fontWeight: "semibold", borderRadius: 10, hotkey: "c" },
 ];
 

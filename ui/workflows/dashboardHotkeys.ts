@@ -1,4 +1,4 @@
-import { isReservedDashboardHotkey } from "../live-tagging/workstationKeys";
+import { isReservedPlaybackKey } from "../live-tagging/playbackSync";
 
 interface HotkeyHolder {
   name: string;
@@ -6,18 +6,17 @@ interface HotkeyHolder {
 }
 
 // The form in which hotkeys are compared: trimmed and lower-cased; none when missing, empty or
-// answered by a workstation window.
+// reserved for playback.
 export function comparableHotkey(hotkey: string | null | undefined): string | null {
   if (typeof hotkey !== "string") return null;
   const normal = hotkey.trim().toLowerCase();
-  if (normal === "" || isReservedDashboardHotkey(normal)) return null;
+  if (normal === "" || isReservedPlaybackKey(normal)) return null;
   return normal;
 }
 
-// The playback, clip-review and video player keys are answered by the workstation windows
-// themselves, so no button keeps one.
+// The playback keys drive the video in every workstation window, so no button keeps one.
 export function clearReservedHotkeys<T extends HotkeyHolder>(buttons: readonly T[]): T[] {
-  return buttons.map((button) => (isReservedDashboardHotkey(button.hotkey) ? { ...button, hotkey: null } : button));
+  return buttons.map((button) => (isReservedPlaybackKey(button.hotkey) ? { ...button, hotkey: null } : button));
 }
 
 export function duplicateHotkeyMessage(hotkey: string, firstButtonName: string): string {

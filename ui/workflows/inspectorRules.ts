@@ -1,4 +1,4 @@
-import { isReservedDashboardHotkey } from "../live-tagging/workstationKeys";
+import { isReservedPlaybackKey } from "../live-tagging/playbackSync";
 import { maxClipRoll } from "../live-tagging/registerFeedStore";
 import type { DashboardButton } from "./dashboardRecords";
 
@@ -59,53 +59,40 @@ export interface PickerState {
   starting: string;
   modifier: string | null;
   key: string | null;
-  // The last hotkey refused because a workstation window already answers it, shown until the
-  // next choice so the coach learns why nothing happened.
-  refused: string | null;
 }
 
-export const closedPicker: PickerState = {
-  open: false,
-  tab: "keys",
-  pending: "",
-  starting: "",
-  modifier: null,
-  key: null,
-  refused: null,
-};
+export const closedPicker: PickerState = { open: false, tab: "keys", pending: "", starting: "", modifier: null, key: null };
 
 export const picker = {
   open(hotkey: string | null): PickerState {
     const value = hotkey ?? "";
     const { modifier, key } = parseHotkey(value);
-    return { open: true, tab: modifier ? "combinations" : "keys", pending: value, starting: value, modifier, key, refused: null };
+    return { open: true, tab: modifier ? "combinations" : "keys", pending: value, starting: value, modifier, key };
   },
 
   chooseKey(state: PickerState, label: string): PickerState {
-    if (isReservedDashboardHotkey(label)) return { ...state, refused: label };
-    return { ...state, pending: label, modifier: null, key: null, refused: null };
+    if (isReservedPlaybackKey(label)) return state;
+    return { ...state, pending: label, modifier: null, key: null };
   },
 
   chooseModifier(state: PickerState, modifier: string): PickerState {
-    return { ...state, modifier, key: null, pending: modifier, refused: null };
+    return { ...state, modifier, key: null, pending: modifier };
   },
 
   chooseCombinationKey(state: PickerState, label: string): PickerState {
-    if (!state.modifier) return state;
-    const combination = `${state.modifier}${label}`;
-    if (isReservedDashboardHotkey(combination)) return { ...state, refused: combination };
-    return { ...state, key: label, pending: combination, refused: null };
+    if (!state.modifier || isReservedPlaybackKey(label)) return state;
+    return { ...state, key: label, pending: `${state.modifier}${label}` };
   },
 
   typed(state: PickerState, text: string): PickerState {
     const { modifier, key } = parseHotkey(text);
-    return { ...state, pending: text, modifier, key, refused: null };
+    return { ...state, pending: text, modifier, key };
   },
 
   canAccept(state: PickerState): boolean {
     const pending = state.pending.trim();
     if (hotkeyModifiers.some(({ text }) => text === pending)) return false;
-    if (isReservedDashboardHotkey(pending)) return false;
+    if (isReservedPlaybackKey(pending)) return false;
     return state.tab === "keys" || (state.modifier !== null && state.key !== null);
   },
 };
@@ -118,10 +105,10 @@ export function hotkeyValue(text: string): string | null {
 // What typing into the shortcut field sends, and how the picker follows it.
 export function typedHotkey(text: string, state: PickerState): { patch: Pick<DashboardButton, "hotkey">; picker: PickerState } {
   const trimmed = text.trim();
-  if (isReservedDashboardHotkey(trimmed)) {
-    return { patch: { hotkey: null }, picker: { ...state, pending: "", modifier: null, key: null, refused: trimmed } };
+  if (isReservedPlaybackKey(trimmed)) {
+    return { patch: { hotkey: null }, picker: { ...state, pending: "", modifier: null, key: null } };
   }
-  return { patch: { hotkey: hotkeyValue(trimmed) }, picker: state.open ? picker.typed(state, trimmed) : { ...state, refused: null } };
+  return { patch: { hotkey: hotkeyValue(trimmed) }, picker: state.open ? picker.typed(state, trimmed) : state };
 }
 
 export const maxCornerRadius = 28;
