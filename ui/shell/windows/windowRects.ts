@@ -85,21 +85,36 @@ function delay(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-// A new window was created with an outer size as its inner size; once the window manager has
-// framed it, the frame is taken off again. Without a frame nothing changes.
-export async function correctFrameOfNewWindow(window: WindowHandle, rect: PlacedRect): Promise<void> {
-  if (!isOuterRect(rect)) return;
+// True once the frame is known and taken off; false while the window is not framed yet.
+async function takeFrameOff(window: WindowHandle, rect: PlacedRect): Promise<boolean> {
+  const frame = await readWindowFrame(window);
+  if (frame.width === 0 && frame.height === 0) return false;
+  const size = innerSizeFor(rect, frame);
+  await window.setSize(size.width, size.height);
+  return true;
+}
+
+async function takeFrameOffOnceFramed(window: WindowHandle, rect: PlacedRect): Promise<void> {
   try {
-    for (let waited = 0; waited <= framePollLimitMs; waited += framePollMs) {
-      const frame = await readWindowFrame(window);
-      if (frame.width > 0 || frame.height > 0) {
-        const size = innerSizeFor(rect, frame);
-        await window.setSize(size.width, size.height);
-        return;
-      }
+    for (let waited = framePollMs; waited <= framePollLimitMs; waited += framePollMs) {
       await delay(framePollMs);
+      if (await takeFrameOff(window, rect)) return;
     }
   } catch {
     // A window gone meanwhile keeps nothing to correct.
   }
+}
+
+// A new window was created with an outer size as its inner size; once the window manager has
+// framed it, the frame is taken off again. Without a frame nothing changes. A window not framed
+// yet is corrected in the background: without a window manager no frame ever comes, and the
+// opener must not wait for one.
+export async function correctFrameOfNewWindow(window: WindowHandle, rect: PlacedRect): Promise<void> {
+  if (!isOuterRect(rect)) return;
+  try {
+    if (await takeFrameOff(window, rect)) return;
+  } catch {
+    return;
+  }
+  void takeFrameOffOnceFramed(window, rect);
 }
