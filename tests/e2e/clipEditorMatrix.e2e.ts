@@ -239,12 +239,19 @@ describe("clip editor and matrix in the real program", () => {
       await feedPointer.click(openMatrix);
       await korvi.waitForWindow(matrixLabel);
       await waitFor("the workflow window hidden", async () => !(await isVisible(korvi, ws.workflowLabel)));
-      // Opened again while open: one matrix, and the old one's end does not bring the dashboard back.
+      // Opened again while open: the same matrix is shown again (it never ends, so nothing brings
+      // the dashboard back) and the workflow window stays hidden.
+      const memory = () => korvi.evaluate<string | null>("main", `return localStorage.getItem("korvi.matrixWindow.replacedWorkflow");`);
+      let firstMemory: string | null = null;
+      await waitFor("the hidden workflow window remembered", async () => (firstMemory = await memory()) !== null);
+      await korvi.evaluate(matrixLabel, `window.__firstMatrixPage = true; return null;`);
       await feedPointer.activate();
       await feedPointer.click(openMatrix);
-      await waitFor("a fresh matrix", async () => (await windowLabels(korvi)).includes(matrixLabel));
-      await korvi.waitForWindow(matrixLabel);
-      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await waitFor("the second Open matrix done", async () => {
+        const now = await memory();
+        return now !== null && now !== firstMemory;
+      });
+      expect(await korvi.evaluate<boolean>(matrixLabel, `return window.__firstMatrixPage === true;`)).toBe(true);
       expect(await isVisible(korvi, ws.workflowLabel)).toBe(false);
       expect((await windowLabels(korvi)).filter((label) => label === matrixLabel)).toHaveLength(1);
 
