@@ -1,18 +1,17 @@
 import { getCurrentWindow, getWindow, isDesktopShell, listen, WINDOW_DESTROYED_EVENT, type WindowHandle } from "../../framework";
 import { openInBrowser } from "./browserFallback";
 import { postOnChannel, subscribeChannel } from "./crossWindowChannel";
-import type { Rect } from "./geometry";
 import { matrixWindowLabel } from "./labels";
 import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "./localRecords";
 import { closeWindowByLabel, openOrShowWindow, showAndFocus } from "./openWindow";
 import { matrixWindowUrl } from "./urls";
 import { windowRows, windowTitle } from "./windowTable";
-import { applyWindowBounds } from "./windowRects";
+import { applyWindowBounds, type PlacedRect } from "./windowRects";
 import { restoreWorkflowWindow } from "./workflowWindows";
 import { trackWindowBounds } from "./trackWindowBounds";
 import { isLayoutSavingPaused, resolveWorkstationBounds, saveWorkstationWindowBounds } from "./workstationLayout";
 
-type Bounds = Rect & { updatedAt?: unknown };
+type Bounds = PlacedRect;
 
 export interface OpenMatrixWindowOptions {
   projectId?: string | null;

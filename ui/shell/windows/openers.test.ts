@@ -63,8 +63,9 @@ describe("window openers", () => {
     await expect(openRegisterFeedWindow()).rejects.toBe("a window with label `register-feed-window` already exists");
   });
 
-  // Regression: a remembered outer size restored as the inner size grew the window by its frame.
-  it("take the frame off a remembered rectangle once the window is framed, but not off a computed one", async () => {
+  // Regressions: a remembered outer size restored as the inner size grew the window by its frame,
+  // and so did the workstation tiles, whose title bars reached into the tile below.
+  it("take the frame off a remembered rectangle and a workstation tile once the window is framed, but not off another computed one", async () => {
     desktop.uninstall();
     desktop = installFakeDesktop({ monitors: [monitor(1920, 1080)], frame: { width: 4, height: 28 } });
     localStorage.setItem(
@@ -76,12 +77,35 @@ describe("window openers", () => {
     expect({ width: editor.width + editor.frame.width, height: editor.height + editor.frame.height }).toEqual({ width: 900, height: 700 });
 
     await openMatrixWindow({});
-    expect(desktop.windows.get("matrix-window")).toMatchObject({ width: 695, height: 620 });
+    expect(desktop.windows.get("matrix-window")).toMatchObject({ width: 695 - 4, height: 620 - 28 });
+    await openRegisterFeedWindow({ placement: "workstation", projectId: "p1" });
+    const feed = desktop.windows.get("register-feed-window")!;
+    expect({ y: feed.y, outerHeight: feed.height + feed.frame.height }).toEqual({ y: 643, outerHeight: 413 });
+
+    desktop.addWindow("main", { x: 0, y: 140, width: 560, height: 760 });
+    await openWorkflowWindow("w1");
+    expect(desktop.windows.get("workflow-window-w1")).toMatchObject({ width: 680, height: 820 });
 
     // An existing window gets the same: the remembered outer size.
     editor.width = 300;
     await openClipEditorWindow("c2");
     expect(editor.width + editor.frame.width).toBe(900);
+  });
+
+  // Regression: with the frame awaited, every workstation window waited 1.5 s for a frame that
+  // never comes without a window manager, and the openers behind it stalled.
+  it("do not wait for a window manager's frame, and take it off once it comes", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout"] });
+    try {
+      await openRegisterFeedWindow({ placement: "workstation", projectId: "p1" });
+      const feed = desktop.windows.get("register-feed-window")!;
+      expect(feed).toMatchObject({ width: 1161, height: 397 });
+      feed.frame = { width: 4, height: 28 };
+      await vi.advanceTimersByTimeAsync(100);
+      expect({ width: feed.width + feed.frame.width, height: feed.height + feed.frame.height }).toEqual({ width: 1161, height: 397 });
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("give a new builder window a place beside main and a preview window its tile; an existing one is only focused", async () => {
