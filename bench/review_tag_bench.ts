@@ -40,13 +40,17 @@ function line(name: string, values: number[]): string {
 const frameAfter = `
   window.__seen = [];
   window.__arrived = [];
+  window.__handled = [];
   window.__inDocument = [];
   window.__note = () => {
     window.__inDocument.push(performance.timeOrigin + performance.now());
     requestAnimationFrame(() => window.__seen.push(performance.timeOrigin + performance.now()));
   };
   new BroadcastChannel("korvi-register-feed").addEventListener("message", (event) => {
-    if (event.data?.type === "register-feed:snapshot") window.__arrived.push(performance.timeOrigin + event.timeStamp);
+    if (event.data?.type !== "register-feed:snapshot") return;
+    window.__arrived.push(performance.timeOrigin + event.timeStamp);
+    // This listener runs after the page's own: the gap is the page's handling of the message.
+    window.__handled.push(performance.timeOrigin + performance.now());
   });`;
 
 // The feed window: a row of a register it has not shown before.
@@ -205,15 +209,16 @@ async function main(): Promise<void> {
       const bare = since(await seen(bareLabel));
       const behind = matrix.map((value, index) => value - feed[index]);
       const breakdown = async (label: string) => {
-        const { arrived, inDocument, frames } = await korvi.evaluate<{ arrived: number[]; inDocument: number[]; frames: number[] }>(
+        const { arrived, handled, inDocument, frames } = await korvi.evaluate<{ arrived: number[]; handled: number[]; inDocument: number[]; frames: number[] }>(
           label,
-          `return { arrived: window.__arrived, inDocument: window.__inDocument, frames: window.__seen };`,
+          `return { arrived: window.__arrived, handled: window.__handled, inDocument: window.__inDocument, frames: window.__seen };`,
         );
         // One snapshot a tag is expected; a window that wrote back would show more.
         const arrival = arrived.length === writes.length ? arrived : null;
         return {
           toArrival: arrival ? arrival.map((at, index) => at - writes[index]) : [],
-          toDocument: arrival ? inDocument.map((at, index) => at - arrival[index]) : [],
+          toHandled: arrival ? handled.map((at, index) => at - arrival[index]) : [],
+          toDocument: arrival ? inDocument.map((at, index) => at - handled[index]) : [],
           toFrame: inDocument.map((at, index) => frames[index] - at),
           snapshots: arrived.length,
         };
@@ -235,7 +240,8 @@ async function main(): Promise<void> {
       for (const [name, part] of Object.entries(parts)) {
         console.log(`  ${name}: ${part.snapshots} snapshots for ${tags} tags`);
         if (part.toArrival.length > 0) console.log(line(`  write -> message in the page`, part.toArrival));
-        if (part.toDocument.length > 0) console.log(line(`  message -> change in the document`, part.toDocument));
+        if (part.toHandled.length > 0) console.log(line(`  message -> handled by the page`, part.toHandled));
+        if (part.toDocument.length > 0) console.log(line(`  handled -> change in the document`, part.toDocument));
         console.log(line(`  change in the document -> frame`, part.toFrame));
       }
       console.log(`  DOM changes per tag: feed ${(renders.feed / tags).toFixed(1)}, matrix ${(renders.matrix / tags).toFixed(1)}; video ${stillPlaying ? "still playing" : "NOT playing"}`);
