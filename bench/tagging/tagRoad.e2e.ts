@@ -125,6 +125,7 @@ async function road(korvi: Korvi, label: string, key: string, kind: string, coun
     toArrival: own.map((press, index) => frames[index].arrived - base[index]),
     toCommit: own.map((press, index) => frames[index].committed - base[index]),
     lateStamps: own.filter((press) => press.down > press.start).length,
+    latestStamp: Math.max(0, ...own.map((press) => press.down - press.start)),
     base,
     handler: own.filter((press) => press.handled !== undefined).map((press) => press.handled! - press.start),
   };
@@ -266,7 +267,8 @@ it("tag road in the whole workstation", async () => {
         ...legs("category hotkey, dashboard in view, no matrix", beside),
         line("bare listener, one message (matrix open)", bare.toFrame),
         ...legs("category hotkey, matrix open, dashboard hidden", tag),
-        `key events stamped after their first listener ran (taken from the listener): bare ${bare.lateStamps}, tag ${tag.lateStamps} of ${presses}`,
+        `key events stamped after their first listener ran (taken from the listener): bare ${bare.lateStamps}, tag ${tag.lateStamps} of ${presses}, ` +
+          `by at most ${Math.max(bare.latestStamp, tag.latestStamp).toFixed(2)} ms`,
         `bare p95 ${percentile(bare.toFrame, 95).toFixed(2)} ms, tag p95 ${percentile(tag.toFrame, 95).toFixed(2)} ms: ` +
           `${over.toFixed(2)} ms over bare (target at most ${frameMs} ms: ${over <= frameMs ? "met" : "missed"})`,
       ].join("\n"),
