@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Start-up time and memory of Korvi against a bare WebKitGTK window over the same built pages.
 
-Each pair runs both programs in turn (the order alternates), each from a fresh HOME, with the
-launcher window hidden as Korvi creates it (the bare window is realized and left hidden too).
+Each pair runs both programs in turn (the order alternates), each from a fresh HOME, both windows
+shown: Korvi's launcher shows itself once its page has sized it, and the bare window is mapped as
+soon as it is made (a hidden one would paint nothing and keep no backing store, and flatter the
+baseline). Each page's document.visibilityState is checked to be "visible" when it is read.
 
   start-up  process spawn -> the page's DOMContentLoaded (domContentLoadedEventStart, epoch ms,
             read through WebDriver once the page has loaded and settled)
@@ -39,7 +41,8 @@ TIMING_SCRIPT = """
 const t = performance.timing;
 return { ready: document.readyState, navigationStart: t.navigationStart,
          domContentLoaded: t.domContentLoadedEventStart, loadEnd: t.loadEventEnd,
-         bundleRan: Object.keys(document.getElementById("root") || {}).some((k) => k.startsWith("__reactContainer")) };
+         bundleRan: Object.keys(document.getElementById("root") || {}).some((k) => k.startsWith("__reactContainer")),
+         visibility: document.visibilityState };
 """
 
 
@@ -163,6 +166,8 @@ def measure(program, options):
             raise RuntimeError(f"{program.name}: the page had not loaded after {options.wait_ms} ms: {timing}")
         if not timing["bundleRan"]:
             raise RuntimeError(f"{program.name}: the page's script bundle did not run")
+        if timing["visibility"] != "visible":
+            raise RuntimeError(f"{program.name}: the window was not shown ({timing['visibility']})")
         settled = measured_ms - timing["loadEnd"]
         if settled < options.settle_ms:
             raise RuntimeError(f"{program.name}: memory read {settled:.0f} ms after load, "
@@ -204,12 +209,12 @@ def main():
         sys.exit("startup_bench: DISPLAY is not set (bench/run starts an Xvfb)")
 
     korvi = Program("korvi", [os.path.join(options.build, "korvi")], {"KORVI_AUTOMATION": "1"})
-    bare = Program("bare", [os.path.join(options.build, "bench", "bare_webview"), options.dist, "--automation"], {})
+    bare = Program("bare", [os.path.join(options.build, "bench", "bare_webview"), options.dist, "--automation", "--show"], {})
     for program in (korvi, bare):
         if not os.access(program.command[0], os.X_OK):
             sys.exit(f"startup_bench: {program.command[0]} is missing: run make build first")
 
-    print(f"{options.pairs} pairs, launcher window hidden, memory read {options.wait_ms} ms after spawn")
+    print(f"{options.pairs} pairs, both windows shown, memory read {options.wait_ms} ms after spawn")
     print(f"{'pair':>4}  {'korvi ms':>9} {'bare ms':>8} {'ratio':>6}   {'korvi MiB':>9} {'bare MiB':>8} {'ratio':>6}"
           f"   {'nav korvi':>9} {'nav bare':>8}")
     for _ in range(options.warmup):

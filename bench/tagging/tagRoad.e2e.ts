@@ -2,13 +2,19 @@
 // window) until the first frame in which the register feed window shows the register, against a
 // bare key listener that posts one message that the feed window draws as one node; then the store's write with about
 // 5,000 registers stored, against one bare setItem of the same text, and how many full feeds fit.
+// Then the same road in the whole workstation of a game: main, the video window playing, the
+// workflow window in preview, the register feed and the matrix opened from it (which takes the
+// dashboard's place), the tags pressed in the video window.
 // It reports and does not assert. Run by bench/run.
 import { it } from "vitest";
 import { Korvi } from "../../tests/e2e/harness/korvi";
-import { run } from "../../tests/e2e/harness/processes";
+import { Pointer } from "../../tests/e2e/harness/pointer";
+import { run, waitFor } from "../../tests/e2e/harness/processes";
 import { feedWindowLabel, openMain, openWorkstation, playAt, type Workstation } from "../../tests/e2e/harness/workstation";
 
 const presses = Number(process.env.TAG_ROAD_PRESSES ?? 40);
+// One frame at 60 Hz: the whole workstation may add at most this to the bare road's p95.
+const frameMs = 16.7;
 
 function percentile(values: number[], p: number): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -104,9 +110,14 @@ async function road(korvi: Korvi, label: string, key: string, kind: string, coun
   const pressed = await korvi.evaluate<Press[]>(label, `return window.__presses;`);
   const frames = (await korvi.evaluate<Frame[]>(feedWindowLabel, `return window.__frames;`)).filter((frame) => frame.kind === kind);
   const own = pressed.filter((press) => press.key === key);
+  // The key event's own stamp can come out later than the first listener's clock reading (seen in
+  // the video window while it plays): the press is then taken from the listener, the earliest
+  // moment known to follow it.
+  const base = own.map((press) => Math.min(press.down, press.start));
   return {
-    toFrame: own.map((press, index) => frames[index].frame - press.down),
-    toArrival: own.map((press, index) => frames[index].arrived - press.down),
+    toFrame: own.map((press, index) => frames[index].frame - base[index]),
+    toArrival: own.map((press, index) => frames[index].arrived - base[index]),
+    lateStamps: own.filter((press) => press.down > press.start).length,
     handler: own.filter((press) => press.handled !== undefined).map((press) => press.handled! - press.start),
   };
 }
@@ -192,5 +203,40 @@ it("tag road", async () => {
       `full feeds that fit beside the ~5,000 registers before a write fails: ${ratio.fits}`,
     ].join("\n");
     console.log(report);
+  });
+}, 600_000);
+
+it("tag road in the whole workstation", async () => {
+  await Korvi.with({}, async (korvi) => {
+    await openMain(korvi);
+    // V is no key of the video window's player, so tagging from it leaves the video playing.
+    const ws = await openWorkstation(korvi, { categories: [{ name: "Steal", hotkey: "v" }] });
+    // The coach launched Korvi from the launcher, which hid itself.
+    await korvi.invoke("launcher", "plugin:window|hide", { label: "launcher" });
+    const feedPointer = await Pointer.of(korvi, feedWindowLabel);
+    await feedPointer.click(`.register-feed-tool[aria-label="Open matrix analysis"]`);
+    await korvi.waitForWindow("matrix-window");
+    await waitFor("the matrix drawn", () => korvi.evaluate<boolean>("matrix-window", `return document.querySelector(".matrix-title") !== null;`));
+    const shown = async (label: string) => korvi.invoke<boolean>("main", "plugin:window|is_visible", { label });
+    await playAt(korvi, ws.videoLabel, 5);
+    await installProbes(korvi, ws);
+    const bare = await road(korvi, ws.videoLabel, "x", "bare", presses);
+    const tag = await road(korvi, ws.videoLabel, "v", "snapshot", presses);
+    const video = await korvi.evaluate<{ paused: boolean; time: number }>(ws.videoLabel, `const v = document.querySelector("video"); return { paused: v.paused, time: v.currentTime };`);
+    const windows = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
+    const visibility = await Promise.all(windows.map(async (label) => `${label}${(await shown(label)) ? "" : " (hidden)"}`));
+    const over = percentile(tag.toFrame, 95) - percentile(bare.toFrame, 95);
+    console.log(
+      [
+        "== tag road in the whole workstation: key-down in the video window (playing) -> first frame of the feed window showing the register",
+        `windows: ${visibility.join(", ")}; video ${video.paused ? "PAUSED" : "playing"} at ${video.time.toFixed(1)} s after the presses`,
+        line("bare listener, one message", bare.toFrame),
+        line("category hotkey -> snapshot frame", tag.toFrame),
+        line("  of which: key-down -> snapshot in the feed window", tag.toArrival),
+        `key events stamped after their first listener ran (taken from the listener): bare ${bare.lateStamps}, tag ${tag.lateStamps}`,
+        `bare p95 ${percentile(bare.toFrame, 95).toFixed(2)} ms, tag p95 ${percentile(tag.toFrame, 95).toFixed(2)} ms: ` +
+          `${over.toFixed(2)} ms over bare (target at most ${frameMs} ms: ${over <= frameMs ? "met" : "missed"})`,
+      ].join("\n"),
+    );
   });
 }, 600_000);

@@ -226,6 +226,87 @@ describe("clip editor and matrix in the real program", () => {
     });
   });
 
+  // A trim that did not stick in the whole workstation: with the video, dashboard, feed and matrix
+  // open and the video playing, the editor's player stood on the clip's edge (at the end once its
+  // review had played, at the start while one began) and the playhead lay over that trim handle:
+  // a press on the handle scrubbed, the range stayed and nothing was stored.
+  it("trims at the player's edge in the whole workstation, and its review ends paused", async () => {
+    await Korvi.with({}, async (korvi) => {
+      await openMain(korvi);
+      const ws = await openWorkstation(korvi);
+      await writeFeed(korvi, ws, fourRegisters(ws));
+      await call(korvi, "main", "windows", "minimizeMainWindow");
+      const feedPointer = await Pointer.of(korvi, feedWindowLabel);
+      await feedPointer.activate();
+      await feedPointer.click(`.register-feed-tool[aria-label="Open matrix analysis"]`);
+      await korvi.waitForWindow(matrixLabel);
+      await waitFor("the matrix grid", () => korvi.evaluate<boolean>(matrixLabel, `return document.querySelector(".matrix-grid") !== null;`));
+      await korvi.evaluate(ws.videoLabel, `const v = document.querySelector("video"); v.muted = true; await v.play(); return null;`);
+
+      await feedPointer.activate();
+      await feedPointer.doubleClick(`[data-register-id="r2"] > :first-child`);
+      await korvi.waitForWindow(clipEditorLabel);
+      const editorVideo = () =>
+        korvi.evaluate<{ time: number; paused: boolean; playhead: number; end: number }>(
+          clipEditorLabel,
+          `const v = document.querySelector("video");
+           const head = document.querySelector(".clip-timeline-playhead")?.getBoundingClientRect();
+           const end = document.querySelector('[aria-label="Trim clip end"]')?.getBoundingClientRect();
+           return { time: v?.currentTime ?? -1, paused: v?.paused ?? true, playhead: head ? head.left + head.width / 2 : -1, end: end ? end.left + end.width / 2 : -1 };`,
+        );
+      // The editor reviews 18..23 s once its video is ready, and stops at the end.
+      await waitFor("the editor's review under way", async () => (await editorVideo()).time > 18.5, 30_000);
+      let last: unknown = null;
+      const ended = await waitFor("the editor's review ended", async () => {
+        const state = await editorVideo();
+        last = state;
+        return state.paused && state.time >= 22.9 ? state : undefined;
+      }, 30_000).catch((error) => {
+        throw new Error(`${error}; last seen ${JSON.stringify(last)}`);
+      });
+      // Ended means stopped: the video is paused and stays where it stopped.
+      await new Promise((resolve) => setTimeout(resolve, 700));
+      const later = await editorVideo();
+      expect(later.paused, `the editor's video after its review: ${JSON.stringify(later)}`).toBe(true);
+      expect(Math.abs(later.time - ended.time)).toBeLessThan(0.05);
+      expect(await korvi.evaluate<string>(clipEditorLabel, `return document.querySelector(".video-player-play").textContent;`)).toBe("Play");
+      expect(Math.abs(later.playhead - later.end), `the playhead over the end handle: ${JSON.stringify(later)}`).toBeLessThan(6);
+
+      const stored = async () => (await playlistClips(korvi, ws)).find((clip) => clip.registerId === "r2");
+      const editor = await Pointer.of(korvi, clipEditorLabel);
+      const endHandle = await editor.centre(`[aria-label="Trim clip end"]`);
+      await editor.activate();
+      await editor.drag(endHandle, { x: endHandle.x + 60, y: endHandle.y });
+      const trimmedEnd = await waitFor("the end trimmed under the playhead", async () => {
+        const clip = await stored();
+        return clip && clip.clipEndSeconds > 23.5 ? clip : undefined;
+      }, 10_000).catch(async (error) => {
+        throw new Error(`${error}; stored ${JSON.stringify(await stored())}, editor ${JSON.stringify(await editorVideo())}`);
+      });
+      expect(trimmedEnd.clipStartSeconds).toBe(18);
+
+      // The player sent to the clip's start, as a review begins: the start handle under the playhead.
+      await korvi.evaluate("main", `window.__korviAutomation.registry.liveTagging.seekVideo(18); return null;`);
+      await waitFor("the editor's player at the start", async () => Math.abs((await editorVideo()).time - 18) < 0.05);
+      const startHandle = await editor.centre(`[aria-label="Trim clip start"]`);
+      await editor.activate();
+      await editor.drag(startHandle, { x: startHandle.x - 60, y: startHandle.y });
+      const trimmedStart = await waitFor("the start trimmed under the playhead", async () => {
+        const clip = await stored();
+        return clip && clip.clipStartSeconds < 17.5 ? clip : undefined;
+      }, 10_000).catch(async (error) => {
+        throw new Error(`${error}; stored ${JSON.stringify(await stored())}, editor ${JSON.stringify(await editorVideo())}`);
+      });
+      expect(trimmedStart.clipEndSeconds).toBeCloseTo(trimmedEnd.clipEndSeconds, 5);
+      // No other window's snapshot takes the trim back.
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      expect(await stored()).toMatchObject({ clipStartSeconds: trimmedStart.clipStartSeconds, clipEndSeconds: trimmedStart.clipEndSeconds });
+      const shown = await korvi.evaluate<string>(clipEditorLabel, `return document.querySelector(".clip-timeline-range").textContent;`);
+      expect(shown).not.toBe("00:18 → 00:23");
+      await korvi.screenshot(clipEditorLabel, path.join(shots, "clip-editor-workstation-trim-en.png"));
+    });
+  });
+
   it("hides the workflow window, counts, selects, creates a presentation and brings the dashboard back", async () => {
     await Korvi.with({}, async (korvi) => {
       await openMain(korvi);
@@ -239,12 +320,19 @@ describe("clip editor and matrix in the real program", () => {
       await feedPointer.click(openMatrix);
       await korvi.waitForWindow(matrixLabel);
       await waitFor("the workflow window hidden", async () => !(await isVisible(korvi, ws.workflowLabel)));
-      // Opened again while open: one matrix, and the old one's end does not bring the dashboard back.
+      // Opened again while open: the same matrix is shown again (it never ends, so nothing brings
+      // the dashboard back) and the workflow window stays hidden.
+      const memory = () => korvi.evaluate<string | null>("main", `return localStorage.getItem("korvi.matrixWindow.replacedWorkflow");`);
+      let firstMemory: string | null = null;
+      await waitFor("the hidden workflow window remembered", async () => (firstMemory = await memory()) !== null);
+      await korvi.evaluate(matrixLabel, `window.__firstMatrixPage = true; return null;`);
       await feedPointer.activate();
       await feedPointer.click(openMatrix);
-      await waitFor("a fresh matrix", async () => (await windowLabels(korvi)).includes(matrixLabel));
-      await korvi.waitForWindow(matrixLabel);
-      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await waitFor("the second Open matrix done", async () => {
+        const now = await memory();
+        return now !== null && now !== firstMemory;
+      });
+      expect(await korvi.evaluate<boolean>(matrixLabel, `return window.__firstMatrixPage === true;`)).toBe(true);
       expect(await isVisible(korvi, ws.workflowLabel)).toBe(false);
       expect((await windowLabels(korvi)).filter((label) => label === matrixLabel)).toHaveLength(1);
 

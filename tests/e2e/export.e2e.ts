@@ -123,11 +123,19 @@ async function statusText(korvi: Korvi): Promise<string> {
   return korvi.inWindow<string>(playlistLabel, "const s = document.querySelector('.playlist-status'); return s ? s.textContent : '';");
 }
 
+// An export on a slow machine can take minutes; a failure names every status seen on the way.
 async function waitForStatus(korvi: Korvi, done: (text: string) => boolean): Promise<string> {
-  return waitFor("the status line", async () => {
-    const text = await statusText(korvi);
-    return done(text) ? text : undefined;
-  }, 90_000, 200);
+  const seen: string[] = [];
+  try {
+    return await waitFor("the status line", async () => {
+      const text = await statusText(korvi);
+      if (seen[seen.length - 1] !== text) seen.push(text);
+      return done(text) ? text : undefined;
+    }, 240_000, 200);
+  } catch (error) {
+    const jobs = await korvi.evaluate<string>("launcher", "return localStorage.getItem('korvi.export.jobs');").catch((cause) => String(cause));
+    throw new Error(`${String(error)}; statuses seen: ${JSON.stringify(seen)}; stored jobs: ${String(jobs).slice(0, 2000)}`);
+  }
 }
 
 async function produce(korvi: Korvi, item: number): Promise<void> {
@@ -391,5 +399,5 @@ describe("exports that fail or take long in the real program", () => {
       );
       expect(landed).toBe(true);
     });
-  });
+  }, 600_000);
 });

@@ -257,11 +257,16 @@ describe("register feed window in the real program", () => {
         const facts = await korvi.evaluate<string>("main", `return JSON.stringify({ visible: await window.__korviAutomation.invoke("plugin:window|is_visible", { label: arguments[0] }), all: await window.__korviAutomation.invoke("plugin:window|get_all_windows", {}), memory: localStorage.getItem("korvi.matrixWindow.replacedWorkflow"), session: localStorage.getItem("korvi.registerFeed.activeSession") });`, ws.workflowLabel);
         throw new Error(`${String(error)}: ${facts}`);
       });
-      // Twice in a row: one matrix, the workflow window still hidden.
+      // Twice in a row: the open matrix is shown again, never ended (an end reaches main's page,
+      // which brings the workflow window back), and the workflow window stays hidden.
+      const memory = () => korvi.evaluate<string | null>("main", `return localStorage.getItem("korvi.matrixWindow.replacedWorkflow");`);
+      const firstMemory = await until("the hidden workflow window remembered", memory, (value) => value !== null);
+      await korvi.evaluate("matrix-window", `window.__firstMatrixPage = true; return null;`);
       await pointer.activate();
       await pointer.click(".register-feed-toolbar button[aria-label='Open matrix analysis']");
-      await waitFor("a matrix again", async () => ((await korvi.windowsByLabel()).has("matrix-window") ? true : undefined));
-      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const secondMemory = await until("the second Open matrix done", memory, (value) => value !== null && value !== firstMemory);
+      expect(JSON.parse(secondMemory!)).toMatchObject({ workflowId: JSON.parse(firstMemory!).workflowId });
+      expect(await korvi.evaluate<boolean>("matrix-window", `return window.__firstMatrixPage === true;`)).toBe(true);
       expect(await isVisible(korvi, ws.workflowLabel)).toBe(false);
       const labels = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
       expect(labels.filter((name) => name === "matrix-window")).toHaveLength(1);

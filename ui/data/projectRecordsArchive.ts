@@ -126,6 +126,32 @@ export function protectedProjectIds(): Set<string> {
   return ids;
 }
 
+// ---- Stops for the crash tests
+
+// The steps of a move after which the local storage and the database differ. End-to-end tests
+// kill the program at each one and check what the next start makes of it: only the automation
+// registry can arm a stop, so in normal use each step is one comparison with null.
+export type MoveStep = "out:stored" | "out:removed-one" | "back:written-one" | "back:written";
+
+let stopAtStep: MoveStep | null = null;
+let stoppedAtStep: MoveStep | null = null;
+
+async function stopHere(step: MoveStep): Promise<void> {
+  stoppedAtStep = step;
+  // The move never goes on: the test kills the program while it waits here.
+  await new Promise<never>(() => undefined);
+}
+
+export const moveStopsForAutomation = {
+  stopAt(step: MoveStep | null): void {
+    stopAtStep = step;
+    stoppedAtStep = null;
+  },
+  stoppedAt(): MoveStep | null {
+    return stoppedAtStep;
+  },
+};
+
 // ---- One move at a time
 
 let queue: Promise<unknown> = Promise.resolve();
@@ -153,6 +179,7 @@ async function moveOut(projectId: string): Promise<MoveOutOutcome> {
   }
   if (records.length === 0) return { moved: [], kept: [] };
   const stored = await storeProjectPageRecords(projectId, records);
+  if (stopAtStep === "out:stored") await stopHere("out:stored");
   const answered = new Map(stored.map((row) => [row.key, row]));
   const outcome: MoveOutOutcome = { moved: [], kept: [] };
   for (const record of records) {
@@ -162,6 +189,7 @@ async function moveOut(projectId: string): Promise<MoveOutOutcome> {
     if (row && row.value === record.value && row.storedAt === record.storedAt && readText(record.key) === record.value) {
       removeKey(record.key);
       outcome.moved.push(record.key);
+      if (stopAtStep === "out:removed-one") await stopHere("out:removed-one");
     } else {
       outcome.kept.push(record.key);
     }
@@ -181,10 +209,12 @@ async function moveBack(projectId: string): Promise<string[]> {
       settled.push(row.key);
     } else if (writeText(row.key, row.value) && readText(row.key) === row.value) {
       settled.push(row.key);
+      if (stopAtStep === "back:written-one") await stopHere("back:written-one");
     } else {
       refused = true;
     }
   }
+  if (stopAtStep === "back:written") await stopHere("back:written");
   // Rows go only once their records are safely local; a refused write keeps its row.
   if (settled.length > 0) await deleteProjectPageRecords(projectId, settled);
   if (refused) throw new ProjectRecordsNotStoredError(translate("runtime.feedNotSaved"));

@@ -7,9 +7,9 @@ import type { PlaylistClip } from "../presentations/playlistTypes";
 import { createPresentation, getActivePresentation } from "../presentations/presentationsStore";
 import { announceClipEditorClip } from "../shell/windows/clipEditorRecords";
 import { ClipEditorWindowPage } from "./ClipEditorWindowPage";
-import { readClipReviewState, readLatestSeekCommand } from "./playbackSync";
+import { readClipReviewState, readLatestSeekCommand, stopClipReview, subscribeClipReview } from "./playbackSync";
 import { writeProjectSession } from "./registerFeedStore";
-import { installFakeMedia } from "./testing/fakeMediaElement";
+import { advanceTo, installFakeMedia, loadMetadata } from "./testing/fakeMediaElement";
 import { usePlaybackStore } from "./usePlaybackStore";
 
 const dashboard = vi.hoisted(() => ({
@@ -253,6 +253,36 @@ describe("ClipEditorWindowPage timeline", () => {
     fireEvent.pointerUp(window, { clientX: x(30) });
     expect(readLatestSeekCommand()?.timestampSeconds).toBeCloseTo(30);
     expect(storedClip("c1")).toMatchObject({ clipStartSeconds: 20, clipEndSeconds: 24 });
+  });
+});
+
+describe("ClipEditorWindowPage review", () => {
+  // Its review played on past the clip's end: the video window reviews the same clip and, ending
+  // it a moment earlier, posts a stop; the editor's player left its bound on that stop and went on
+  // playing (or reported playing) past the end.
+  it("ends its own review at the clip's end through another window's stop of it", async () => {
+    replacePlaylistClips([clip(1)], "p1");
+    const { container } = openAt("/clip-editor/c1");
+    const video = container.querySelector("video") as HTMLVideoElement;
+    const stops: unknown[] = [];
+    const stopListening = subscribeClipReview((message) => {
+      if (message.type === "clip-review:stop") stops.push(message);
+    });
+    try {
+      act(() => loadMetadata(video, 600));
+      await vi.waitFor(() => expect(video.paused).toBe(false));
+      expect(video.currentTime).toBe(20);
+      act(() => advanceTo(video, 23.9));
+      stopClipReview("r1");
+      await vi.waitFor(() => expect(stops).toHaveLength(1));
+      await act(async () => {});
+      act(() => advanceTo(video, 24.05));
+      expect(video.paused).toBe(true);
+      expect(video.currentTime).toBe(24);
+      expect(screen.getByRole("button", { name: "Play" })).toBeTruthy();
+    } finally {
+      stopListening();
+    }
   });
 });
 

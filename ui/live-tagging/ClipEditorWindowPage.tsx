@@ -246,11 +246,15 @@ export function ClipEditorWindowPage() {
       <div className="clip-editor-body">
         <section className="clip-editor-video-column">
           <div className="clip-editor-player">
+            {/* The video window reviews the same clip and ends it a moment apart: its stop must not
+                leave this player unbounded, playing on past the clip's end. This player's review
+                ends at the clip's end, on a pause or when another review starts. */}
             <VideoPlayer
               videoPath={clip.videoPath}
               videoFilename={clipVideoFileName(clip.videoPath)}
               boundedClipReviewItem={reviewItem}
               autoReviewKey={clip.clipId}
+              followsReviewStops={false}
             />
           </div>
           <LocalClipTimeline

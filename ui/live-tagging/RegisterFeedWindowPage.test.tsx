@@ -3,6 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
 import { playlistProjectKey } from "../presentations/playlistStore";
 import { postOnChannel, subscribeChannel } from "../shell/windows/crossWindowChannel";
+import { listen, WINDOW_DESTROYED_EVENT } from "../framework";
+import { installReplacedWorkflowReturn, replacedWorkflowWindowKey } from "../shell/windows/matrixWindow";
 import { installFakeDesktop, settle, type FakeDesktop } from "../shell/windows/testing/fakeDesktop";
 import { clipReviewChannel, latestSeekCommandKey, navigateClipReview, readClipReviewState } from "./playbackSync";
 import {
@@ -319,5 +321,43 @@ describe("RegisterFeedWindowPage and the matrix's reviews", () => {
     await settle();
     navigateClipReview("next");
     await vi.waitFor(() => expect(readClipReviewState().item?.id).toBe("r1"));
+  });
+});
+
+// The workflow window came back under a second matrix: Open matrix with a matrix open closed that
+// matrix and opened a new one, and `main`'s page, acting on the old one's end with the memory it
+// still saw, showed the workflow window again after the new matrix had hidden it.
+describe("RegisterFeedWindowPage's Open matrix", () => {
+  let desktop: FakeDesktop;
+  beforeEach(() => {
+    desktop = installFakeDesktop({ label: "register-feed-window" });
+  });
+  afterEach(() => desktop.uninstall());
+
+  it("ends with one matrix and the workflow window hidden, however often it is pressed", async () => {
+    await installReplacedWorkflowReturn();
+    const workflow = desktop.addWindow("workflow-window-w1", { x: 1201, y: 24, width: 680, height: 820 });
+    // No matrix window may end on the way: `main`'s page acts on every end it hears of.
+    const matrixEnds: unknown[] = [];
+    const stopWatching = await listen(WINDOW_DESTROYED_EVENT, (event) => matrixEnds.push(event), { target: "matrix-window" });
+    seed([register(1)]);
+    openPage();
+    const button = screen.getByRole("button", { name: "Open matrix analysis" });
+    await act(async () => fireEvent.click(button));
+    await settle();
+    expect(workflow.visible).toBe(false);
+    await act(async () => fireEvent.click(button));
+    await settle();
+    expect(matrixEnds).toEqual([]);
+    expect([...desktop.windows.keys()].filter((label) => label === "matrix-window")).toHaveLength(1);
+    expect(workflow.visible).toBe(false);
+    expect(desktop.windows.get("matrix-window")!.visible).toBe(true);
+
+    // Used once: the matrix's end brings the workflow window back.
+    desktop.closeByUser("matrix-window");
+    await settle();
+    expect(workflow.visible).toBe(true);
+    expect(localStorage.getItem(replacedWorkflowWindowKey)).toBeNull();
+    stopWatching();
   });
 });

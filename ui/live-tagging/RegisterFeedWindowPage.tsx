@@ -11,7 +11,7 @@ import { addRegisterToPlaylist } from "../presentations/playlistStore";
 import { getActivePresentation } from "../presentations/presentationsStore";
 import { openClipEditorWindow } from "../shell/windows/clipEditorWindow";
 import { matrixWindowLabel } from "../shell/windows/labels";
-import { closeMatrixWindow, openMatrixWindow, takeReplacedWorkflowWindow } from "../shell/windows/matrixWindow";
+import { openMatrixWindow } from "../shell/windows/matrixWindow";
 import { saveAndHideWorkflowWindow } from "../shell/windows/workflowWindows";
 import { nowIso } from "../shell/windows/localRecords";
 import { ConfirmDialog } from "../workflows/ConfirmDialog";
@@ -446,17 +446,14 @@ export function RegisterFeedWindowPage() {
 
   const openMatrix = async () => {
     const session = readActiveSession();
-    // An open matrix is replaced: the workflow window it stands in for stays hidden and passes to
-    // the new one, so the old one's end does not bring it back.
-    const carried = takeReplacedWorkflowWindow();
-    await closeMatrixWindow();
+    // A matrix window already open is shown again for the session rather than closed: its end
+    // would bring the workflow window back in `main`'s page, possibly after the hide below.
     const layout = session?.workflowId ? await saveAndHideWorkflowWindow(session.workflowId, session.projectId) : null;
-    const replacedWorkflowId = session?.workflowId ?? carried?.workflowId ?? null;
     await openMatrixWindow({
       layout,
       projectId: session?.projectId ?? null,
-      replacedWorkflowId,
-      replacedWorkflowLayout: layout ?? (replacedWorkflowId === carried?.workflowId ? carried?.layout : null) ?? null,
+      replacedWorkflowId: session?.workflowId ?? null,
+      replacedWorkflowLayout: layout,
     });
   };
 

@@ -34,7 +34,8 @@ describe("switching between tagging and the builder", () => {
     const unsubscribe = subscribeAppNavigation((path) => paths.push(path));
     const edit = context("p1");
     await openBuilderFromTagging(edit.value);
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    // The navigation arrives as a message, later on a busy machine.
+    await vi.waitFor(() => expect(paths).toHaveLength(1));
     unsubscribe();
     expect(edit.modes).toEqual(["builder"]);
     expect(editSession()).toMatchObject({ projectId: "p1", workflowId: "w 1", timestampSeconds: 42.5, wasPlaying: true, matrixWasOpen: false });

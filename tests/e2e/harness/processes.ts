@@ -68,14 +68,69 @@ export async function waitFor<T>(
   throw new Error(`timed out waiting for ${what}${lastError ? `: ${String(lastError)}` : ""}`);
 }
 
-export function run(command: string, args: string[], env: NodeJS.ProcessEnv = process.env): Promise<string> {
+export interface RunOptions {
+  // The longest the command may take before it is killed and the call fails.
+  timeoutMs?: number;
+}
+
+// A command that ends on its own well within a second normally; the limit only keeps a stuck one
+// (a busy machine, a window that never maps) from hanging the whole suite.
+export const runTimeoutMs = 60_000;
+// xdotool's --sync waits for the window system to report the change, and waits forever when the
+// report never comes (a window that cannot be activated, a move to where it already stands).
+export const xdotoolSyncTimeoutMs = 15_000;
+
+// Fixtures are encoded by the tests; a two-minute one on a machine shared with other suites may
+// take a while.
+export const ffmpegTimeoutMs = 180_000;
+
+function defaultTimeout(command: string, args: readonly string[]): number {
+  if (command === "xdotool" && args.includes("--sync")) return xdotoolSyncTimeoutMs;
+  if (command === "ffmpeg") return ffmpegTimeoutMs;
+  return runTimeoutMs;
+}
+
+export function run(
+  command: string,
+  args: string[],
+  env: NodeJS.ProcessEnv = process.env,
+  { timeoutMs = defaultTimeout(command, args) }: RunOptions = {},
+): Promise<string> {
   return new Promise((resolve, reject) => {
     const child = spawn(command, args, { env, stdio: ["ignore", "pipe", "pipe"] });
     let out = "";
     let err = "";
+    let settled = false;
+    let timedOut = false;
+    const timers: NodeJS.Timeout[] = [];
+    const finish = (action: () => void) => {
+      if (settled) return;
+      settled = true;
+      timers.forEach(clearTimeout);
+      action();
+    };
+    const timeoutError = () => {
+      const output = [out.trim() && `stdout: ${out.trim()}`, err.trim() && `stderr: ${err.trim()}`].filter(Boolean).join("; ");
+      return new Error(`${command} ${args.join(" ")}: did not end within ${timeoutMs / 1000} s and was killed${output ? `; ${output}` : "; no output"}`);
+    };
+    timers.push(
+      setTimeout(() => {
+        timedOut = true;
+        child.kill("SIGKILL");
+        // The failure waits for the child's end, so nothing of it outlives the call; a child that
+        // does not even end on SIGKILL is reported all the same.
+        timers.push(setTimeout(() => finish(() => reject(timeoutError())), 5000));
+      }, timeoutMs),
+    );
     child.stdout.on("data", (c: Buffer) => (out += c.toString()));
     child.stderr.on("data", (c: Buffer) => (err += c.toString()));
-    child.on("error", reject);
-    child.on("exit", (code) => (code === 0 ? resolve(out) : reject(new Error(`${command} ${args.join(" ")}: ${err}`))));
+    child.on("error", (error) => finish(() => reject(error)));
+    child.on("exit", (code) =>
+      finish(() => {
+        if (timedOut) reject(timeoutError());
+        else if (code === 0) resolve(out);
+        else reject(new Error(`${command} ${args.join(" ")}: ${err}`));
+      }),
+    );
   });
 }

@@ -57,12 +57,14 @@ export interface Workstation {
 }
 
 // A project and a workflow in korvi.db, then the video and workflow windows as the workstation
-// opens them: Shot on K, Drive (manual) on G, Left (descriptor) on L, Jump on J.
-export async function openWorkstation(korvi: Korvi): Promise<Workstation> {
+// opens them: Shot on K, Drive (manual) on G, Left (descriptor) on L, Jump on J, and any further
+// categories asked for (K, J and L are also the video window's own keys: a caller tagging from it
+// while the video plays gives a category a key of its own).
+export async function openWorkstation(korvi: Korvi, more: { categories?: { name: string; hotkey: string }[] } = {}): Promise<Workstation> {
   const clip = await makeClip(path.join(korvi.home, "Videos", "game.mp4"), 60);
   const { projectId, workflowId } = await korvi.evaluate<{ projectId: string; workflowId: string }>(
     "main",
-    `const [clip] = arguments;
+    `const [clip, more] = arguments;
      const { dashboards, projects, liveTagging } = window.__korviAutomation.registry;
      const category = (name, hotkey, extra = {}) => ({ ...dashboards.makeButton("category"), name, hotkey, ...extra });
      const bundle = await dashboards.createDashboardTemplate({
@@ -72,6 +74,7 @@ export async function openWorkstation(korvi: Korvi): Promise<Workstation> {
          category("Drive", "g", { x: 200, y: 20, width: 160, height: 60, manualMode: true, showHotkey: true }),
          category("Jump", "j", { x: 380, y: 20, width: 160, height: 60, showHotkey: true }),
          { ...dashboards.makeButton("descriptor"), name: "Left", hotkey: "l", x: 20, y: 120, width: 160, height: 50, showHotkey: true },
+         ...more.map(({ name, hotkey }, index) => category(name, hotkey, { x: 20 + index * 180, y: 190, width: 160, height: 60, showHotkey: true })),
        ],
      });
      const project = await projects.createProject({ name: "Final", videoPath: clip, videoFilename: "game.mp4", dashboardTemplateId: bundle.template.id });
@@ -79,6 +82,7 @@ export async function openWorkstation(korvi: Korvi): Promise<Workstation> {
      liveTagging.clearRegisterFeed(project.id);
      return { projectId: project.id, workflowId: bundle.template.id };`,
     clip,
+    more.categories ?? [],
   );
   await call(korvi, "main", "windows", "openVideoWindow", { path: clip, filename: "game.mp4" }, { placement: "workstation", projectId });
   await call(korvi, "main", "windows", "openWorkflowWindow", workflowId, { mode: "preview", projectId });

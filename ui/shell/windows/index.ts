@@ -42,7 +42,6 @@ export {
   installReplacedWorkflowReturn,
   openMatrixWindow,
   saveAndHideMatrixWindow,
-  takeReplacedWorkflowWindow,
   showMatrixWindow,
   type OpenMatrixWindowOptions,
 } from "./matrixWindow";

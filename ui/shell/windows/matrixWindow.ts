@@ -1,17 +1,17 @@
 import { getCurrentWindow, getWindow, isDesktopShell, listen, WINDOW_DESTROYED_EVENT, type WindowHandle } from "../../framework";
 import { openInBrowser } from "./browserFallback";
 import { postOnChannel, subscribeChannel } from "./crossWindowChannel";
-import type { Rect } from "./geometry";
 import { matrixWindowLabel } from "./labels";
 import { isPlainObject, nowIso, readJson, removeKey, writeJson } from "./localRecords";
 import { closeWindowByLabel, openOrShowWindow, showAndFocus } from "./openWindow";
 import { matrixWindowUrl } from "./urls";
 import { windowRows, windowTitle } from "./windowTable";
-import { applyWindowBounds } from "./windowRects";
+import { applyWindowBounds, type PlacedRect } from "./windowRects";
 import { restoreWorkflowWindow } from "./workflowWindows";
-import { resolveWorkstationBounds, saveWorkstationWindowBounds, trackWorkstationWindow } from "./workstationLayout";
+import { trackWindowBounds } from "./trackWindowBounds";
+import { isLayoutSavingPaused, resolveWorkstationBounds, saveWorkstationWindowBounds } from "./workstationLayout";
 
-type Bounds = Rect & { updatedAt?: unknown };
+type Bounds = PlacedRect;
 
 export interface OpenMatrixWindowOptions {
   projectId?: string | null;
@@ -54,14 +54,6 @@ export function forgetReplacedWorkflowWindow(): void {
   removeKey(replacedWorkflowWindowKey);
 }
 
-// Reads and forgets the memory: a page that replaces the matrix window with a new one carries the
-// hidden workflow window over to the new matrix rather than letting the old one's end show it.
-export function takeReplacedWorkflowWindow(): ReplacedWorkflowWindow | null {
-  const replaced = readReplacedWorkflowWindow();
-  forgetReplacedWorkflowWindow();
-  return replaced;
-}
-
 function rememberReplacedWorkflowWindow(workflowId: string, layout: Bounds | null): void {
   writeJson(replacedWorkflowWindowKey, { workflowId, layout, rememberedAt: nowIso() });
 }
@@ -84,6 +76,22 @@ export function subscribeMatrixWindowShown(handler: (message: MatrixWindowShownM
   return subscribeChannel(matrixWindowChannelName, (message) => {
     if (!isPlainObject(message) || message.type !== "matrix-window:shown") return;
     handler({ type: "matrix-window:shown", projectId: typeof message.projectId === "string" && message.projectId !== "" ? message.projectId : null });
+  });
+}
+
+// The project whose place the matrix window keeps. Its moves are tracked by the page that created
+// it, but another page may show it again for another project (the playlist window opens the matrix
+// of last week's game), so the project is kept where every page reads it.
+export const matrixWindowProjectKey = "korvi.matrixWindow.projectId";
+
+function readMatrixWindowProject(): string | null {
+  const stored = readJson(matrixWindowProjectKey);
+  return typeof stored === "string" && stored.trim() !== "" ? stored : null;
+}
+
+function trackMatrixWindow(window: WindowHandle): Promise<void> {
+  return trackWindowBounds(window, () => saveWorkstationWindowBounds(window, "matrix", readMatrixWindowProject()), {
+    shouldSave: () => readMatrixWindowProject() !== null && !isLayoutSavingPaused(readMatrixWindowProject(), "matrix"),
   });
 }
 
@@ -116,6 +124,10 @@ export async function installReplacedWorkflowReturn(): Promise<() => void> {
   );
 }
 
+// An open matrix window is shown again, never closed and opened anew: its end would reach
+// `main`'s page, which brings back the workflow window it stood in for, possibly after the caller
+// has hidden that window again. The remembered workflow window is replaced by the one named now,
+// and stays as it was when none is named.
 export async function openMatrixWindow({
   projectId = null,
   layout = null,
@@ -135,15 +147,26 @@ export async function openMatrixWindow({
     defaultSize: row.defaultSize,
     minimumSize: row.minimumSize,
     reshow: async (window) => {
+      // The place the window had is kept for the project it showed until now.
+      const previous = readMatrixWindowProject();
+      if (previous !== null && previous !== projectId) await saveWorkstationWindowBounds(window, "matrix", previous);
+      writeJson(matrixWindowProjectKey, projectId);
       announceMatrixWindowShown(projectId);
       await applyWindowBounds(window, await place());
       await showAndFocus(window);
     },
-    initialBounds: place,
-    afterCreation: (window) => trackWorkstationWindow(window, "matrix", projectId),
+    initialBounds: async () => {
+      writeJson(matrixWindowProjectKey, projectId);
+      return place();
+    },
+    afterCreation: trackMatrixWindow,
   });
   // Written once the matrix window exists (see returnReplacedWorkflowWindow).
-  if (replacedWorkflowId) rememberReplacedWorkflowWindow(replacedWorkflowId, replacedWorkflowLayout ?? layout ?? null);
+  if (replacedWorkflowId) {
+    const earlier = readReplacedWorkflowWindow();
+    const kept = earlier?.workflowId === replacedWorkflowId ? earlier.layout : null;
+    rememberReplacedWorkflowWindow(replacedWorkflowId, replacedWorkflowLayout ?? layout ?? kept);
+  }
 }
 
 async function findMatrixWindow(): Promise<WindowHandle | null> {

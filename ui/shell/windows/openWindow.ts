@@ -1,8 +1,8 @@
 import { createWindow, getWindow, isDesktopShell, type WindowHandle } from "../../framework";
 import { openInBrowser } from "./browserFallback";
-import type { Rect, Size } from "./geometry";
+import type { Size } from "./geometry";
 import { creationOptions } from "./windowTable";
-import { correctFrameOfNewWindow } from "./windowRects";
+import { correctFrameOfNewWindow, type PlacedRect } from "./windowRects";
 
 export interface OpenRequest {
   label: string;
@@ -12,7 +12,7 @@ export interface OpenRequest {
   minimumSize: Size;
   // What happens to a window of this label that exists already.
   reshow: (window: WindowHandle) => Promise<void>;
-  initialBounds: () => Promise<(Rect & { updatedAt?: unknown }) | null>;
+  initialBounds: () => Promise<PlacedRect | null>;
   // Trackers and listeners attached here live in this page.
   afterCreation?: (window: WindowHandle) => Promise<void>;
 }
@@ -31,7 +31,7 @@ export async function createPlacedWindow(
   title: string,
   defaultSize: Size,
   minimumSize: Size,
-  bounds: (Rect & { updatedAt?: unknown }) | null,
+  bounds: PlacedRect | null,
 ): Promise<WindowHandle> {
   const window = await createWindow(label, creationOptions(url, title, defaultSize, minimumSize, bounds));
   if (bounds) await correctFrameOfNewWindow(window, bounds);

@@ -2,11 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { openClipEditorWindow, closeClipEditorWindow } from "./clipEditorWindow";
 import { showMainWindow, showMainWindowBeside } from "./mainWindow";
 import {
-  closeMatrixWindow,
   installReplacedWorkflowReturn,
   openMatrixWindow,
   replacedWorkflowWindowKey,
-  takeReplacedWorkflowWindow,
 } from "./matrixWindow";
 import { openRegisterFeedWindow } from "./registerFeedWindow";
 import { closePresentationModeWindow, openPresentationModeWindow } from "./presentationModeWindow";
@@ -65,8 +63,9 @@ describe("window openers", () => {
     await expect(openRegisterFeedWindow()).rejects.toBe("a window with label `register-feed-window` already exists");
   });
 
-  // Regression: a remembered outer size restored as the inner size grew the window by its frame.
-  it("take the frame off a remembered rectangle once the window is framed, but not off a computed one", async () => {
+  // Regressions: a remembered outer size restored as the inner size grew the window by its frame,
+  // and so did the workstation tiles, whose title bars reached into the tile below.
+  it("take the frame off a remembered rectangle and a workstation tile once the window is framed, but not off another computed one", async () => {
     desktop.uninstall();
     desktop = installFakeDesktop({ monitors: [monitor(1920, 1080)], frame: { width: 4, height: 28 } });
     localStorage.setItem(
@@ -78,7 +77,14 @@ describe("window openers", () => {
     expect({ width: editor.width + editor.frame.width, height: editor.height + editor.frame.height }).toEqual({ width: 900, height: 700 });
 
     await openMatrixWindow({});
-    expect(desktop.windows.get("matrix-window")).toMatchObject({ width: 695, height: 620 });
+    expect(desktop.windows.get("matrix-window")).toMatchObject({ width: 695 - 4, height: 620 - 28 });
+    await openRegisterFeedWindow({ placement: "workstation", projectId: "p1" });
+    const feed = desktop.windows.get("register-feed-window")!;
+    expect({ y: feed.y, outerHeight: feed.height + feed.frame.height }).toEqual({ y: 643, outerHeight: 413 });
+
+    desktop.addWindow("main", { x: 0, y: 140, width: 560, height: 760 });
+    await openWorkflowWindow("w1");
+    expect(desktop.windows.get("workflow-window-w1")).toMatchObject({ width: 680, height: 820 });
 
     // An existing window gets the same: the remembered outer size.
     editor.width = 300;
@@ -134,23 +140,43 @@ describe("window openers", () => {
     expect(desktop.windows.get("workflow-window-w1")!.visible).toBe(false);
   });
 
-  it("let a matrix opened in place of an open one keep the workflow window hidden until the new one goes", async () => {
+  it("show an open matrix again for another project, keeping the hidden workflow window's memory", async () => {
     await installReplacedWorkflowReturn();
     desktop.addWindow("workflow-window-w1", { x: 1201, y: 24, width: 680, height: 820 });
-    const first = await saveAndHideWorkflowWindow("w1", "p1");
-    await openMatrixWindow({ projectId: "p1", layout: first, replacedWorkflowId: "w1", replacedWorkflowLayout: first });
-    // The feed window's Open matrix: the old matrix's memory is carried over, the old one closed,
-    // the workflow window hidden again (it is hidden already) and the new matrix opened.
-    const carried = takeReplacedWorkflowWindow();
-    await closeMatrixWindow();
-    const layout = (await saveAndHideWorkflowWindow("w1", "p1")) ?? carried?.layout ?? null;
+    const layout = await saveAndHideWorkflowWindow("w1", "p1");
     await openMatrixWindow({ projectId: "p1", layout, replacedWorkflowId: "w1", replacedWorkflowLayout: layout });
+    // The playlist window opens last week's game without replacing a workflow window.
+    await openMatrixWindow({ projectId: "q1" });
     await settle();
-    expect([...desktop.windows.keys()].filter((label) => label === "matrix-window")).toHaveLength(1);
-    expect(desktop.windows.get("workflow-window-w1")!.visible).toBe(false);
+    expect(creations(desktop).filter((options) => options.label === "matrix-window")).toHaveLength(1);
+    expect(desktop.calls.some((call) => call.cmd === "plugin:window|close")).toBe(false);
+    expect(JSON.parse(localStorage.getItem(replacedWorkflowWindowKey)!)).toMatchObject({ workflowId: "w1", layout: { x: 1201 } });
     desktop.closeByUser("matrix-window");
     await settle();
-    expect(desktop.windows.get("workflow-window-w1")!.visible).toBe(true);
+    expect(desktop.windows.get("workflow-window-w1")).toMatchObject({ visible: true, x: 1201 });
+  });
+
+  // A matrix shown again for another project kept saving its place under the project it was
+  // first opened for: the tracker of its moves held that project.
+  it("save the matrix window's place under the project it shows now", async () => {
+    const saved = (projectId: string) =>
+      JSON.parse(localStorage.getItem("korvi.workstation.windowLayout.byProject.v1") ?? "{}")[projectId]?.matrix ?? null;
+    await openMatrixWindow({ projectId: "p1" });
+    const matrix = desktop.windows.get("matrix-window")!;
+    Object.assign(matrix, { x: 300, y: 200 });
+    await openMatrixWindow({ projectId: "q1" });
+    expect(saved("p1")).toMatchObject({ x: 300, y: 200 });
+    vi.useFakeTimers();
+    try {
+      Object.assign(matrix, { x: 420, y: 100 });
+      desktop.moved("matrix-window");
+      await vi.advanceTimersByTimeAsync(1000);
+    } finally {
+      vi.useRealTimers();
+    }
+    await settle();
+    expect(saved("q1")).toMatchObject({ x: 420, y: 100 });
+    expect(saved("p1")).toMatchObject({ x: 300, y: 200 });
   });
 
   it("drop a memory left by an earlier run when no matrix window is open", async () => {

@@ -47,23 +47,32 @@ export async function readWindowFrame(window: WindowHandle): Promise<Size> {
   };
 }
 
+// A rectangle handed to the openers. `outer` marks a computed placement that is meant as the
+// window's whole rectangle on screen, frame included (the workstation tiles, which must meet
+// edge to edge without their title bars reaching into the tile below).
+export type PlacedRect = Rect & { updatedAt?: unknown; outer?: boolean };
+
 // Remembered rectangles were read back from a window and are outer rectangles; they carry the
 // time they were saved. Computed placements carry the time value 0, or no time at all.
 export function isRememberedRect(rect: { updatedAt?: unknown }): boolean {
   return typeof rect.updatedAt === "string" && rect.updatedAt !== epochIso;
 }
 
-// Sizes given to the framework are inner sizes: a remembered outer rectangle loses the frame,
-// so that a window saved and restored keeps the rectangle it had.
-function innerSizeFor(rect: Rect & { updatedAt?: unknown }, frame: Size): Size {
-  if (!isRememberedRect(rect)) return { width: rect.width, height: rect.height };
+export function isOuterRect(rect: { updatedAt?: unknown; outer?: boolean }): boolean {
+  return rect.outer === true || isRememberedRect(rect);
+}
+
+// Sizes given to the framework are inner sizes: an outer rectangle loses the frame, so that a
+// window saved and restored keeps the rectangle it had, and a tile covers its tile only.
+function innerSizeFor(rect: PlacedRect, frame: Size): Size {
+  if (!isOuterRect(rect)) return { width: rect.width, height: rect.height };
   return { width: Math.max(1, rect.width - frame.width), height: Math.max(1, rect.height - frame.height) };
 }
 
 // Size, then position (outer top-left); nothing without a rectangle.
-export async function applyWindowBounds(window: WindowHandle, rect: (Rect & { updatedAt?: unknown }) | null | undefined): Promise<void> {
+export async function applyWindowBounds(window: WindowHandle, rect: PlacedRect | null | undefined): Promise<void> {
   if (!rect) return;
-  const frame = isRememberedRect(rect) ? await readWindowFrame(window).catch(() => ({ width: 0, height: 0 })) : { width: 0, height: 0 };
+  const frame = isOuterRect(rect) ? await readWindowFrame(window).catch(() => ({ width: 0, height: 0 })) : { width: 0, height: 0 };
   const size = innerSizeFor(rect, frame);
   await window.setSize(size.width, size.height);
   await window.setPosition(rect.x, rect.y);
@@ -76,21 +85,36 @@ function delay(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-// A new window was created with the remembered outer size as its inner size; once the window
-// manager has framed it, the frame is taken off again. Without a frame nothing changes.
-export async function correctFrameOfNewWindow(window: WindowHandle, rect: Rect & { updatedAt?: unknown }): Promise<void> {
-  if (!isRememberedRect(rect)) return;
+// True once the frame is known and taken off; false while the window is not framed yet.
+async function takeFrameOff(window: WindowHandle, rect: PlacedRect): Promise<boolean> {
+  const frame = await readWindowFrame(window);
+  if (frame.width === 0 && frame.height === 0) return false;
+  const size = innerSizeFor(rect, frame);
+  await window.setSize(size.width, size.height);
+  return true;
+}
+
+async function takeFrameOffOnceFramed(window: WindowHandle, rect: PlacedRect): Promise<void> {
   try {
-    for (let waited = 0; waited <= framePollLimitMs; waited += framePollMs) {
-      const frame = await readWindowFrame(window);
-      if (frame.width > 0 || frame.height > 0) {
-        const size = innerSizeFor(rect, frame);
-        await window.setSize(size.width, size.height);
-        return;
-      }
+    for (let waited = framePollMs; waited <= framePollLimitMs; waited += framePollMs) {
       await delay(framePollMs);
+      if (await takeFrameOff(window, rect)) return;
     }
   } catch {
     // A window gone meanwhile keeps nothing to correct.
   }
+}
+
+// A new window was created with an outer size as its inner size; once the window manager has
+// framed it, the frame is taken off again. Without a frame nothing changes. A window not framed
+// yet is corrected in the background: without a window manager no frame ever comes, and the
+// opener must not wait for one.
+export async function correctFrameOfNewWindow(window: WindowHandle, rect: PlacedRect): Promise<void> {
+  if (!isOuterRect(rect)) return;
+  try {
+    if (await takeFrameOff(window, rect)) return;
+  } catch {
+    return;
+  }
+  void takeFrameOffOnceFramed(window, rect);
 }

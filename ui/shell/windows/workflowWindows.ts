@@ -1,13 +1,12 @@
 import { getAllWindows, getCurrentWindow, getWindow, isDesktopShell } from "../../framework";
 import { dropUnfinishedRecordings } from "../../live-tagging/registerFeedStore";
 import { builderPlacementBesideMain } from "./besidePlacement";
-import type { Rect } from "./geometry";
 import { isWorkflowWindowLabel, workflowWindowLabel } from "./labels";
 import { nowIso } from "./localRecords";
 import { openOrShowWindow, showAndFocus } from "./openWindow";
 import { workflowWindowUrl, type WorkflowWindowMode } from "./urls";
 import { windowRows, windowTitle } from "./windowTable";
-import { applyWindowBounds, readLogicalWindowRect } from "./windowRects";
+import { applyWindowBounds, readLogicalWindowRect, type PlacedRect } from "./windowRects";
 import { resolveWorkstationBounds, saveWorkstationWindowBounds, trackWorkstationWindow } from "./workstationLayout";
 import type { WorkstationEntry } from "./workstationTiling";
 
@@ -73,7 +72,7 @@ export async function saveAndHideWorkflowWindow(
   return entry;
 }
 
-export async function restoreWorkflowWindow(workflowId: string, bounds?: (Rect & { updatedAt?: unknown }) | null): Promise<void> {
+export async function restoreWorkflowWindow(workflowId: string, bounds?: PlacedRect | null): Promise<void> {
   const window = await findWorkflowWindow(workflowId);
   if (!window) return;
   if (bounds) await applyWindowBounds(window, bounds);

@@ -27,9 +27,9 @@ describe("computeWorkstationTiling", () => {
     }
   });
 
-  it("offsets the tiles by the work area's position and marks them as computed", () => {
+  it("offsets the tiles by the work area's position and marks them as computed outer rectangles", () => {
     const tiling = computeWorkstationTiling(monitor(1920, 1040, { x: -1920, y: 40 }));
-    expect(tiling.video).toEqual({ windowId: "video", x: -1896, y: 64, width: 1161, height: 579, visible: true, updatedAt: "1970-01-01T00:00:00.000Z" });
+    expect(tiling.video).toEqual({ windowId: "video", x: -1896, y: 64, width: 1161, height: 579, visible: true, updatedAt: "1970-01-01T00:00:00.000Z", outer: true });
     expect(tiling.matrix.x).toBe(-719);
   });
 });

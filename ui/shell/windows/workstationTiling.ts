@@ -10,6 +10,9 @@ export interface WorkstationEntry extends Rect {
   windowId: WorkstationWindowId;
   visible: true;
   updatedAt: string;
+  // Set on computed tiles: their sizes include the window frame (remembered entries were read
+  // back as outer rectangles and count as such by their time).
+  outer?: true;
 }
 
 const margin = 24;
@@ -17,7 +20,8 @@ const gap = 16;
 
 // The video window top left, the register feed below it as wide, the workflow window (or the
 // matrix in its place) in the column to the right. Where a minimum wins, a tile may reach past
-// the work area.
+// the work area. Tiles are outer rectangles: applied as inner sizes, every title bar reached
+// into the tile below it.
 export function computeWorkstationTiling(monitor: Monitor): Record<WorkstationWindowId, WorkstationEntry> {
   const area = logicalWorkArea(monitor);
   const W = Math.max(0, area.width - 2 * margin);
@@ -38,6 +42,7 @@ export function computeWorkstationTiling(monitor: Monitor): Record<WorkstationWi
     ...roundRect(rect),
     visible: true,
     updatedAt: epochIso,
+    outer: true,
   });
   return {
     video: entry("video", { x: left, y: top, width: videoWidth, height: videoHeight }),
