@@ -4,7 +4,9 @@
 // 5,000 registers stored, against one bare setItem of the same text, and how many full feeds fit.
 // Then the same road in the whole workstation of a game: main, the video window playing, the
 // workflow window in preview, the register feed and the matrix opened from it (which takes the
-// dashboard's place), the tags pressed in the video window.
+// dashboard's place), the tags pressed in the video window; with the legs of the road (the key's
+// arrival in the workflow window, the snapshot's in the feed window), and the same presses before
+// the matrix opened, for comparison.
 // It reports and does not assert. Run by bench/run.
 import { it } from "vitest";
 import { Korvi } from "../../tests/e2e/harness/korvi";
@@ -35,8 +37,10 @@ async function installProbes(korvi: Korvi, ws: Workstation): Promise<void> {
      const { liveTagging } = window.__korviAutomation.registry;
      window.__frames = [];
      window.__arrivals = [];
-     const frame = (kind, arrived) =>
-       requestAnimationFrame(() => window.__frames.push({ kind, arrived, frame: performance.timeOrigin + performance.now() }));
+     const frame = (kind, arrived) => {
+       const committed = performance.timeOrigin + performance.now();
+       requestAnimationFrame(() => window.__frames.push({ kind, arrived, committed, frame: performance.timeOrigin + performance.now() }));
+     };
      // The register is shown once its row is in the page; the frame after that is the one that shows it.
      const seen = new Set([...document.querySelectorAll("[data-register-id]")].map((row) => row.getAttribute("data-register-id")));
      new MutationObserver(() => {
@@ -90,6 +94,8 @@ interface Press {
 interface Frame {
   kind: string;
   arrived: number;
+  // When the feed window's page held the register's row (or the bare node).
+  committed: number;
   frame: number;
 }
 
@@ -117,7 +123,10 @@ async function road(korvi: Korvi, label: string, key: string, kind: string, coun
   return {
     toFrame: own.map((press, index) => frames[index].frame - base[index]),
     toArrival: own.map((press, index) => frames[index].arrived - base[index]),
+    toCommit: own.map((press, index) => frames[index].committed - base[index]),
     lateStamps: own.filter((press) => press.down > press.start).length,
+    latestStamp: Math.max(0, ...own.map((press) => press.down - press.start)),
+    base,
     handler: own.filter((press) => press.handled !== undefined).map((press) => press.handled! - press.start),
   };
 }
@@ -213,27 +222,53 @@ it("tag road in the whole workstation", async () => {
     const ws = await openWorkstation(korvi, { categories: [{ name: "Steal", hotkey: "v" }] });
     // The coach launched Korvi from the launcher, which hid itself.
     await korvi.invoke("launcher", "plugin:window|hide", { label: "launcher" });
+    const shown = async (label: string) => korvi.invoke<boolean>("main", "plugin:window|is_visible", { label });
+    await playAt(korvi, ws.videoLabel, 5);
+    await installProbes(korvi, ws);
+    // Where a forwarded key reaches the dashboard: its arrival in the workflow window.
+    await korvi.evaluate(
+      ws.workflowLabel,
+      `window.__forwarded = [];
+       new BroadcastChannel("korvi-runtime-shortcut").onmessage = () => window.__forwarded.push(performance.timeOrigin + performance.now());
+       return null;`,
+    );
+    const tagRoad = async (count = presses) => {
+      await korvi.evaluate(ws.workflowLabel, `window.__forwarded = []; return null;`);
+      const result = await road(korvi, ws.videoLabel, "v", "snapshot", count);
+      const forwarded = await korvi.evaluate<number[]>(ws.workflowLabel, `return window.__forwarded;`);
+      return { ...result, toForwarded: result.base.map((at, index) => forwarded[index] - at) };
+    };
+    // Unreported presses first, so that neither road below pays for the pages' first runs; then the
+    // dashboard still in view, then with the matrix in its place.
+    await road(korvi, ws.videoLabel, "x", "bare", 10);
+    await tagRoad(10);
+    const beside = await tagRoad();
     const feedPointer = await Pointer.of(korvi, feedWindowLabel);
     await feedPointer.click(`.register-feed-tool[aria-label="Open matrix analysis"]`);
     await korvi.waitForWindow("matrix-window");
     await waitFor("the matrix drawn", () => korvi.evaluate<boolean>("matrix-window", `return document.querySelector(".matrix-title") !== null;`));
-    const shown = async (label: string) => korvi.invoke<boolean>("main", "plugin:window|is_visible", { label });
-    await playAt(korvi, ws.videoLabel, 5);
-    await installProbes(korvi, ws);
+    await waitFor("the dashboard stepped aside", async () => !(await shown(ws.workflowLabel)));
     const bare = await road(korvi, ws.videoLabel, "x", "bare", presses);
-    const tag = await road(korvi, ws.videoLabel, "v", "snapshot", presses);
+    const tag = await tagRoad();
     const video = await korvi.evaluate<{ paused: boolean; time: number }>(ws.videoLabel, `const v = document.querySelector("video"); return { paused: v.paused, time: v.currentTime };`);
     const windows = await korvi.invoke<string[]>("main", "plugin:window|get_all_windows", {});
     const visibility = await Promise.all(windows.map(async (label) => `${label}${(await shown(label)) ? "" : " (hidden)"}`));
     const over = percentile(tag.toFrame, 95) - percentile(bare.toFrame, 95);
+    const legs = (name: string, result: Awaited<ReturnType<typeof tagRoad>>) => [
+      line(name, result.toFrame),
+      line("  of which: key-down -> key in the workflow window", result.toForwarded),
+      line("  of which: key-down -> snapshot in the feed window", result.toArrival),
+      line("  of which: key-down -> the row in the feed's page", result.toCommit),
+    ];
     console.log(
       [
         "== tag road in the whole workstation: key-down in the video window (playing) -> first frame of the feed window showing the register",
         `windows: ${visibility.join(", ")}; video ${video.paused ? "PAUSED" : "playing"} at ${video.time.toFixed(1)} s after the presses`,
-        line("bare listener, one message", bare.toFrame),
-        line("category hotkey -> snapshot frame", tag.toFrame),
-        line("  of which: key-down -> snapshot in the feed window", tag.toArrival),
-        `key events stamped after their first listener ran (taken from the listener): bare ${bare.lateStamps}, tag ${tag.lateStamps}`,
+        ...legs("category hotkey, dashboard in view, no matrix", beside),
+        line("bare listener, one message (matrix open)", bare.toFrame),
+        ...legs("category hotkey, matrix open, dashboard hidden", tag),
+        `key events stamped after their first listener ran (taken from the listener): bare ${bare.lateStamps}, tag ${tag.lateStamps} of ${presses}, ` +
+          `by at most ${Math.max(bare.latestStamp, tag.latestStamp).toFixed(2)} ms`,
         `bare p95 ${percentile(bare.toFrame, 95).toFixed(2)} ms, tag p95 ${percentile(tag.toFrame, 95).toFixed(2)} ms: ` +
           `${over.toFixed(2)} ms over bare (target at most ${frameMs} ms: ${over <= frameMs ? "met" : "missed"})`,
       ].join("\n"),

@@ -430,6 +430,24 @@ describe("clip editor and matrix in the real program", () => {
       await waitFor("the matrix of last week's game", async () => (await count("Post / Left")) === "1");
       expect(await count("Drive / Left")).toBeNull();
       await korvi.screenshot(matrixLabel, path.join(shots, "matrix-other-project-en.png"));
+
+      // Moved now, the matrix keeps its place under last week's game, not under this one.
+      const places = () =>
+        korvi.evaluate<Record<string, { matrix?: { x: number; y: number } }>>(
+          "main",
+          `return JSON.parse(localStorage.getItem("korvi.workstation.windowLayout.byProject.v1") || "{}");`,
+        );
+      await run("xdotool", ["windowmove", await korvi.xWindowId(matrixLabel), "140", "90"]);
+      let seen: Awaited<ReturnType<typeof places>> = {};
+      await waitFor("the matrix's place under last week's game", async () => {
+        seen = await places();
+        const place = seen["last-week"]?.matrix;
+        return place !== undefined && Math.abs(place.x - 140) <= 40 && Math.abs(place.y - 90) <= 60;
+      }).catch((error) => {
+        throw new Error(`${String(error)}; stored places: ${JSON.stringify(seen)}`);
+      });
+      const own = seen[ws.projectId]?.matrix;
+      expect(own === undefined || Math.abs(own.x - 140) > 40 || Math.abs(own.y - 90) > 60).toBe(true);
     });
   });
 });

@@ -9,6 +9,7 @@ import {
   moveProjectRecordsOut,
   ProjectRecordsNotStoredError,
   projectIdOfKey,
+  projectRecordsMovesDone,
   settleProjectRecordsAtStart,
   storedAtOf,
   type StoredPageRecord,
@@ -115,6 +116,8 @@ describe("moving one project out and back", () => {
 
     await moveProjectRecordsBack("p1");
     for (const [key, value] of Object.entries(records)) expect(localStorage.getItem(key)).toBe(value);
+    // The rows go after the opening has its records.
+    await projectRecordsMovesDone();
     expect(fake.rows.size).toBe(0);
     expect(localStorage.getItem(projectFeedKey("other"))).toBe("kept");
   });
@@ -152,6 +155,7 @@ describe("moving one project out and back", () => {
       setItem.call(this, key, value);
     });
     await expect(moveProjectRecordsBack("p1")).rejects.toBeInstanceOf(ProjectRecordsNotStoredError);
+    await projectRecordsMovesDone();
     expect(fake.valueOf("p1", projectFeedKey("p1"))).toBeDefined();
     // The record that did fit is local and its row is gone: each record is in exactly one place.
     expect(fake.valueOf("p1", playlistProjectKey("p1"))).toBeUndefined();
@@ -181,6 +185,37 @@ describe("which projects move", () => {
     await moveInactiveProjectsOut();
     expect(localStorage.getItem(projectFeedKey("p1"))).not.toBeNull();
     expect(fake.rows.size).toBe(0);
+  });
+
+  // Fault guarded: the project last opened stayed protected after a new project became the one
+  // worked on, so its records stayed in local storage until the next start.
+  it("a project opened earlier moves out once a project created later is the one worked on", async () => {
+    activate("other");
+    fake.put("p1", projectFeedKey("p1"), record("2026-02-01T10:00:00.000Z"));
+    await moveProjectRecordsBack("p1");
+    activate("p1");
+    await moveInactiveProjectsOut();
+    expect(localStorage.getItem(projectFeedKey("p1"))).not.toBeNull();
+    activate("created");
+    await moveInactiveProjectsOut();
+    expect(localStorage.getItem(projectFeedKey("p1"))).toBeNull();
+    expect(fake.valueOf("p1", projectFeedKey("p1"))).toBe(record("2026-02-01T10:00:00.000Z"));
+  });
+
+  // Fault guarded: the rows of records brought back are deleted after the opening goes on; a
+  // second opening queued meanwhile could move the first project out again, and the late delete
+  // then took away its only copy.
+  it("a project moved out again before its rows went keeps them", async () => {
+    activate("other");
+    const value = record("2026-02-01T10:00:00.000Z", { items: ["kept"] });
+    fake.put("p1", projectFeedKey("p1"), value);
+    const first = moveProjectRecordsBack("p1");
+    const second = moveProjectRecordsBack("q");
+    const out = moveInactiveProjectsOut();
+    await Promise.all([first, second, out]);
+    await projectRecordsMovesDone();
+    expect(localStorage.getItem(projectFeedKey("p1"))).toBeNull();
+    expect(fake.valueOf("p1", projectFeedKey("p1"))).toBe(value);
   });
 
   it("one project's failure leaves the others moving", async () => {

@@ -126,6 +126,13 @@ export function protectedProjectIds(): Set<string> {
   return ids;
 }
 
+// The project brought back for opening is the active one now: it is kept as such, and the marker
+// must not keep it once another project is worked on (one created, say, which brings nothing back).
+function releaseOpenedProject(): void {
+  const opening = readJson(openingProjectKey);
+  if (isPlainObject(opening) && opening.projectId === activeProjectId()) removeKey(openingProjectKey);
+}
+
 // ---- Stops for the crash tests
 
 // The steps of a move after which the local storage and the database differ. End-to-end tests
@@ -197,7 +204,13 @@ async function moveOut(projectId: string): Promise<MoveOutOutcome> {
   return outcome;
 }
 
-async function moveBack(projectId: string): Promise<string[]> {
+interface WrittenBack {
+  // Keys now local (written back, or local already and as new): their rows may go.
+  settled: string[];
+  refused: boolean;
+}
+
+async function writeBack(projectId: string): Promise<WrittenBack> {
   const rows = await readProjectPageRecords(projectId);
   const settled: string[] = [];
   let refused = false;
@@ -215,9 +228,25 @@ async function moveBack(projectId: string): Promise<string[]> {
     }
   }
   if (stopAtStep === "back:written") await stopHere("back:written");
+  return { settled, refused };
+}
+
+function refusal(): ProjectRecordsNotStoredError {
+  return new ProjectRecordsNotStoredError(translate("runtime.feedNotSaved"));
+}
+
+// Deletes the rows of records that local storage holds. A key gone from local storage since it
+// was written back has been moved out again meanwhile: its row is now the only copy and stays.
+async function deleteRowsKeptLocally(projectId: string, keys: string[]): Promise<void> {
+  const kept = keys.filter((key) => readText(key) !== null);
+  if (kept.length > 0) await deleteProjectPageRecords(projectId, kept);
+}
+
+async function moveBack(projectId: string): Promise<string[]> {
+  const { settled, refused } = await writeBack(projectId);
   // Rows go only once their records are safely local; a refused write keeps its row.
-  if (settled.length > 0) await deleteProjectPageRecords(projectId, settled);
-  if (refused) throw new ProjectRecordsNotStoredError(translate("runtime.feedNotSaved"));
+  await deleteRowsKeptLocally(projectId, settled);
+  if (refused) throw refusal();
   return settled;
 }
 
@@ -235,14 +264,30 @@ export function moveProjectRecordsBack(projectId: string): Promise<string[]> {
   return serialized(async () => {
     if (!projectId) return [];
     writeText(openingProjectKey, JSON.stringify({ projectId }));
-    return moveBack(projectId);
+    const { settled, refused } = await writeBack(projectId);
+    // The records are local: the opening goes on while their rows are deleted, as the next move
+    // of this page. A row that outlives a crash or a failed delete is the older copy, and the
+    // next start removes it.
+    if (settled.length > 0) {
+      void serialized(() => deleteRowsKeptLocally(projectId, settled)).catch((error: unknown) =>
+        console.error("Could not delete the stored copies of records brought back:", error),
+      );
+    }
+    if (refused) throw refusal();
+    return settled;
   });
+}
+
+// Resolves once every move asked for so far in this page has finished.
+export function projectRecordsMovesDone(): Promise<void> {
+  return serialized(async () => undefined);
 }
 
 // Moves out every project found in local storage that is not protected. One project's failure
 // does not stop the others; its records stay where they are.
 export function moveInactiveProjectsOut(): Promise<void> {
   return serialized(async () => {
+    releaseOpenedProject();
     const keep = protectedProjectIds();
     for (const projectId of localProjectIds()) {
       if (keep.has(projectId)) continue;

@@ -213,20 +213,69 @@ describe("ClipEditorWindowPage timeline", () => {
   const x = (seconds: number) => 100 + (seconds - 8) * 10;
 
   it("trims the start, snaps to the playhead of the press, and sends the player back after the release", () => {
+    vi.useFakeTimers();
+    try {
+      replacePlaylistClips([clip(1)], "p1");
+      openAt("/clip-editor/c1");
+      measureTrack();
+      act(() => usePlaybackStore.setState({ currentTime: 18 }));
+      const range = () => screen.getByText(/→/).textContent;
+      fireEvent.pointerDown(screen.getByRole("button", { name: "Trim clip start" }), { clientX: x(20), button: 0, pointerId: 1 });
+      expect(readLatestSeekCommand()?.timestampSeconds).toBe(20);
+      fireEvent.pointerMove(window, { clientX: x(18.2) });
+      act(() => vi.advanceTimersByTime(20));
+      expect(range()).toBe("00:18 → 00:24");
+      expect(screen.getByRole("button", { name: "Trim clip start" }).className).toContain("snapped");
+      fireEvent.pointerMove(window, { clientX: x(15) });
+      act(() => vi.advanceTimersByTime(200));
+      expect(range()).toBe("00:15 → 00:24");
+      expect(readLatestSeekCommand()?.timestampSeconds).toBeCloseTo(15);
+      // Drawn while dragging, stored once the pointer lets go.
+      expect(storedClip("c1")).toMatchObject({ clipStartSeconds: 20, clipEndSeconds: 24 });
+      fireEvent.pointerUp(window, { clientX: x(15) });
+      expect(storedClip("c1")?.clipStartSeconds).toBeCloseTo(15);
+      expect(readLatestSeekCommand()?.timestampSeconds).toBe(18);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("holds back the preview seeks of a fast drag until the next slot, then sends the latest", () => {
+    vi.useFakeTimers();
+    try {
+      replacePlaylistClips([clip(1)], "p1");
+      openAt("/clip-editor/c1");
+      measureTrack();
+      fireEvent.pointerDown(screen.getByRole("button", { name: "Trim clip end" }), { clientX: x(24), button: 0, pointerId: 1 });
+      for (let step = 1; step <= 10; step += 1) {
+        fireEvent.pointerMove(window, { clientX: x(24 + step) });
+        act(() => vi.advanceTimersByTime(5));
+      }
+      expect(readLatestSeekCommand()?.timestampSeconds).toBe(24);
+      act(() => vi.advanceTimersByTime(200));
+      expect(readLatestSeekCommand()?.timestampSeconds).toBeCloseTo(34);
+      fireEvent.pointerUp(window, { clientX: x(34) });
+      expect(readLatestSeekCommand()?.timestampSeconds).toBe(0);
+      expect(storedClip("c1")?.clipEndSeconds).toBeCloseTo(34);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  // A trim must never be lost: the range is stored however the drag ends.
+  it.each([
+    ["a lost pointer capture", () => fireEvent(screen.getByRole("button", { name: "Trim clip end" }), new Event("lostpointercapture", { bubbles: true }))],
+    ["a cancelled pointer", () => fireEvent.pointerCancel(window)],
+    ["the page hidden", () => fireEvent(window, new Event("pagehide"))],
+    ["the page taken away", () => cleanup()],
+  ])("stores the dragged range on %s", (_, end) => {
     replacePlaylistClips([clip(1)], "p1");
     openAt("/clip-editor/c1");
     measureTrack();
-    act(() => usePlaybackStore.setState({ currentTime: 18 }));
-    fireEvent.pointerDown(screen.getByRole("button", { name: "Trim clip start" }), { clientX: x(20), button: 0, pointerId: 1 });
-    expect(readLatestSeekCommand()?.timestampSeconds).toBe(20);
-    fireEvent.pointerMove(window, { clientX: x(18.2) });
-    expect(storedClip("c1")).toMatchObject({ clipStartSeconds: 18, clipEndSeconds: 24 });
-    expect(screen.getByRole("button", { name: "Trim clip start" }).className).toContain("snapped");
-    fireEvent.pointerMove(window, { clientX: x(15) });
-    expect(storedClip("c1")?.clipStartSeconds).toBeCloseTo(15);
-    expect(readLatestSeekCommand()?.timestampSeconds).toBeCloseTo(15);
-    fireEvent.pointerUp(window, { clientX: x(15) });
-    expect(readLatestSeekCommand()?.timestampSeconds).toBe(18);
+    fireEvent.pointerDown(screen.getByRole("button", { name: "Trim clip end" }), { clientX: x(24), button: 0, pointerId: 1 });
+    fireEvent.pointerMove(window, { clientX: x(30) });
+    act(() => end());
+    expect(storedClip("c1")).toMatchObject({ clipStartSeconds: 20, clipEndSeconds: 30 });
   });
 
   it("reviews the clip on a click of the box without movement, not after a move", () => {

@@ -25,7 +25,7 @@ import {
   type DescriptorChoices,
 } from "./clipEditorRules";
 import { DescriptorChipList } from "./DescriptorChipList";
-import { LocalClipTimeline, type ClipRange } from "./LocalClipTimeline";
+import { LocalClipTimeline, type ClipRange, type LocalClipTimelineProps } from "./LocalClipTimeline";
 import { NotesTextArea } from "./NotesTextArea";
 import { startClipReview } from "./playbackSync";
 import { clipColorHex, clipColors, playlistClipToReviewItem } from "./registerFeedStore";
@@ -64,6 +64,11 @@ export function clipsAfterEdit(clipId: string, playlistClips: PlaylistClip[]): P
 
 type AddTab = "list" | "presentation";
 
+function PlayerTimeline(props: Omit<LocalClipTimelineProps, "currentTime">) {
+  const currentTime = usePlaybackStore((state) => state.currentTime);
+  return <LocalClipTimeline {...props} currentTime={currentTime} />;
+}
+
 export function ClipEditorWindowPage() {
   const { t } = useI18n();
   const params = useParams();
@@ -81,7 +86,9 @@ export function ClipEditorWindowPage() {
   // The name as typed while the field has the focus: a cleared name reads back from the playlist
   // as the clip's default name, which must not refill the field under the typing.
   const [nameDraft, setNameDraft] = useState<string | null>(null);
-  const currentTime = usePlaybackStore((state) => state.currentTime);
+  // The player's time changes with every seek and several times a second while it plays: only
+  // the timeline follows it, not the whole page (a page rendered at every preview seek of a drag
+  // cost the editor a third of its frames).
   const duration = usePlaybackStore((state) => state.duration);
   const durationRef = useRef(duration);
   durationRef.current = duration;
@@ -257,13 +264,7 @@ export function ClipEditorWindowPage() {
               followsReviewStops={false}
             />
           </div>
-          <LocalClipTimeline
-            clip={clip}
-            currentTime={currentTime}
-            duration={duration}
-            onReview={review}
-            onUpdateRange={(range: ClipRange) => updateClip(range)}
-          />
+          <PlayerTimeline clip={clip} duration={duration} onReview={review} onUpdateRange={(range: ClipRange) => updateClip(range)} />
         </section>
         <aside className="clip-editor-side">
           <section className="clip-editor-section">

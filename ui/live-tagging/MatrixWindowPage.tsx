@@ -28,7 +28,6 @@ import type { Presentation } from "../presentations/presentationTypes";
 import { closeCurrentMatrixWindow, subscribeMatrixWindowShown } from "../shell/windows/matrixWindow";
 import { openPlaylistWindow } from "../shell/windows/playlistWindow";
 import { openRegisterFeedWindow } from "../shell/windows/registerFeedWindow";
-import { formatTime } from "./formatTime";
 import {
   categoryColumnWidth,
   categoryTextColor,
@@ -43,7 +42,6 @@ import {
   matrixNavigationIndex,
   matrixSubmenuPosition,
   matrixTotalColumnWidth,
-  registerRollSeconds,
   sameSelection,
   scoutingPresentationName,
   type MatrixCellSelection,
@@ -66,6 +64,7 @@ import {
   type DescriptorOption,
   type RegisterItem,
 } from "./registerFeedStore";
+import { MatrixDiscoveryRow, type MatrixDiscoveryRowActions } from "./MatrixWindowPageRow";
 import { Tooltip } from "./Tooltip";
 import { isVideoWindowLabel } from "../shell/windows/labels";
 import "./MatrixWindowPage.css";
@@ -117,6 +116,7 @@ export function MatrixWindowPage() {
   const addToListRef = useRef<HTMLButtonElement>(null);
   const tooltipTimers = useRef<ReturnType<typeof setTimeout>[]>([]);
   const submenuTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const discoveryActions = useRef<MatrixDiscoveryRowActions | null>(null);
   const reviewStarter = useRef<string | null>(initialReviewStarter());
 
   const locale = language;
@@ -318,6 +318,8 @@ export function MatrixWindowPage() {
     if (inPlaylist) return inPlaylist.clipColor;
     return menuPresentation?.clips.find((clip) => clip.registerId === register.id)?.clipColor ?? null;
   };
+
+  discoveryActions.current = { review, toggleAdded, hide: (register) => hideRegisters([register.id]) };
 
   // ---- Presentation menu
 
@@ -727,36 +729,17 @@ export function MatrixWindowPage() {
             <p className="matrix-muted matrix-discovery-empty">{selectedCell ? t("matrix.noMatchingRegisters") : t("matrix.selectCellToDiscover")}</p>
           ) : (
             <ul className="matrix-discovery-list">
-              {discovered.map((register) => {
-                const added = addedIds.has(register.id);
-                const descriptorText = register.descriptorNames.length > 0 ? register.descriptorNames.join("; ") : t("matrix.noDescriptors");
-                return (
-                  <li key={register.id} className={register.id === reviewingId ? "matrix-discovery-row matrix-discovery-reviewing" : "matrix-discovery-row"}>
-                    <Tooltip label={t("common.play")}>
-                      <button type="button" className="matrix-icon-button" aria-label={t("common.play")} onClick={() => review(register)}>
-                        ▶
-                      </button>
-                    </Tooltip>
-                    <span className="matrix-dot" style={{ background: clipColorHex(clipColorOf(register)) }} />
-                    <div className="matrix-discovery-text">
-                      <span className="matrix-discovery-title">
-                        {formatTime(register.timestampSeconds ?? 0)} · {register.categoryName || t("videoPlayer.noCategory")}
-                      </span>
-                      <span className="matrix-discovery-meta">
-                        {descriptorText} · {Math.round(registerRollSeconds(register))}s
-                      </span>
-                    </div>
-                    <button type="button" className={added ? "matrix-add matrix-add-done" : "matrix-add"} onClick={() => toggleAdded(register)}>
-                      {added ? t("common.added") : t("common.add")}
-                    </button>
-                    <Tooltip label={t("matrix.removeClipFromDiscovery")}>
-                      <button type="button" className="matrix-icon-button" aria-label={t("matrix.removeClipFromDiscovery")} onClick={() => hideRegisters([register.id])}>
-                        ×
-                      </button>
-                    </Tooltip>
-                  </li>
-                );
-              })}
+              {discovered.map((register) => (
+                <MatrixDiscoveryRow
+                  key={register.id}
+                  register={register}
+                  added={addedIds.has(register.id)}
+                  reviewing={register.id === reviewingId}
+                  dotColor={clipColorHex(clipColorOf(register))}
+                  t={t}
+                  actions={discoveryActions}
+                />
+              ))}
             </ul>
           )}
         </aside>

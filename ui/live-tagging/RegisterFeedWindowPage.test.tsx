@@ -254,6 +254,20 @@ describe("RegisterFeedWindowPage", () => {
     expect(screen.getByText("Selected register has no playable video clip.")).toBeTruthy();
   });
 
+  // Rows are drawn again only when their register changed: a snapshot's edit must still reach the
+  // row and what its play button reviews.
+  it("draws a row again when a snapshot changes its register", async () => {
+    seed([register(1), register(2)]);
+    openPage();
+    act(() => {
+      writeRegisterFeed([register(1), register(2, { notes: "kick out", preClickTime: 4 })], null, undefined, undefined, "p1");
+    });
+    await vi.waitFor(() => expect(within(row(2)).getByText("kick out")).toBeTruthy());
+    expect(within(row(1)).queryByText("kick out")).toBeNull();
+    fireEvent.click(within(row(2)).getByRole("button", { name: "Replay register" }));
+    await vi.waitFor(() => expect(readClipReviewState().item).toMatchObject({ id: "r2", clipStartSeconds: 0, clipEndSeconds: 5 }));
+  });
+
   // Another project's feed shown and overwritten: a matrix of project Q was opened from the
   // playlist window (Q became active) while P was tagged; P's feed window took Q's snapshots and
   // wrote P's registers under Q's key.

@@ -17,7 +17,6 @@ import { nowIso } from "../shell/windows/localRecords";
 import { ConfirmDialog } from "../workflows/ConfirmDialog";
 import { AnchoredPopover } from "./AnchoredPopover";
 import { DescriptorChipList } from "./DescriptorChipList";
-import { NotesTextArea } from "./NotesTextArea";
 import {
   installClipReviewHotkeys,
   installPlaybackHotkeys,
@@ -52,7 +51,6 @@ import {
   deleteTarget,
   descriptorChips,
   emptyGestureMemory,
-  formatRegisterTime,
   initialSelection,
   navigationTargetIndex,
   pressRow,
@@ -76,6 +74,7 @@ import {
   type RegisterFeedSortOrder,
   type RowGestureMemory,
 } from "./registerFeedWindowRules";
+import { RegisterFeedRow, type RegisterFeedRowActions, type RegisterFeedRowState } from "./RegisterFeedWindowPageRow";
 import { ResizableHeaderCell } from "./ResizableHeaderCell";
 import { installRuntimeShortcutForwarding } from "./runtimeShortcuts";
 import { Tooltip } from "./Tooltip";
@@ -147,6 +146,7 @@ export function RegisterFeedWindowPage() {
   const rows = useMemo(() => shownRegisters(items, sortOrder, limit), [items, sortOrder, limit]);
   const gestures = useRef<RowGestureMemory>(emptyGestureMemory);
   const popoverAnchor = useRef<Element | null>(null);
+  const rowActions = useRef<RegisterFeedRowActions | null>(null);
   const reviewStarter = useRef<string | null>(readClipReviewState().senderLabel);
 
   // Listeners installed once read the page's current state through this.
@@ -457,6 +457,25 @@ export function RegisterFeedWindowPage() {
     });
   };
 
+  // Rows call the handlers of the latest render.
+  rowActions.current = {
+    pointerDown: onRowPointerDown,
+    click: onRowClick,
+    doubleClick: onRowDoubleClick,
+    keyDown: onRowKeyDown,
+    review,
+    openCategory,
+    chooseCategory,
+    closeCategory: () => setCategoryEditingId(null),
+    openDescriptors,
+    openNotes,
+    changeNotes: (register, text) => setNotesEdit({ itemId: register.id, text }),
+    commitNotes: () => {
+      if (notesEdit) commitNotes(notesEdit);
+    },
+    cancelNotes: () => setNotesEdit(null),
+  };
+
   const gridTemplate = columnGridTemplate(widths);
   const playLabel = t("common.play");
   const headers: { key: RegisterFeedColumnKey; label: string; resizeLabel?: string; title?: string }[] = [
@@ -555,7 +574,7 @@ export function RegisterFeedWindowPage() {
               </div>
             ) : (
               rows.map((register) => {
-                const rowState = register.isRecording
+                const rowState: RegisterFeedRowState = register.isRecording
                   ? "recording"
                   : register.id === reviewingId
                     ? "reviewing"
@@ -564,111 +583,18 @@ export function RegisterFeedWindowPage() {
                       : "plain";
                 const chips = descriptorChips(register, descriptorOptions);
                 return (
-                  <div
+                  <RegisterFeedRow
                     key={register.id}
-                    className={`register-feed-row register-feed-row-${rowState}`}
-                    role="row"
-                    tabIndex={0}
-                    aria-selected={register.id === selectedId}
-                    data-register-id={register.id}
-                    style={{ gridTemplateColumns: gridTemplate }}
-                    onPointerDown={(event) => onRowPointerDown(register, event)}
-                    onClick={(event) => onRowClick(register, event)}
-                    onDoubleClick={(event) => onRowDoubleClick(register, event)}
-                    onKeyDown={(event) => onRowKeyDown(register, event)}
-                  >
-                    <span className="register-feed-cell register-feed-sequence" role="cell">
-                      {register.sequence}
-                    </span>
-                    <span className="register-feed-cell" role="cell">
-                      <Tooltip label={register.isRecording ? t("runtime.recording") : playLabel}>
-                        <button
-                          type="button"
-                          className={register.isRecording ? "register-feed-play register-feed-rec" : "register-feed-play"}
-                          aria-label={t("registerFeed.replayRegister")}
-                          onClick={(event) => {
-                            event.stopPropagation();
-                            if (!register.isRecording) review(register);
-                          }}
-                          onKeyDown={(event) => {
-                            // The button's own click answers Enter and Space; the table keys must not.
-                            if (event.key === "Enter" || event.key === " ") event.stopPropagation();
-                          }}
-                        >
-                          {register.isRecording ? "REC" : "▶"}
-                        </button>
-                      </Tooltip>
-                    </span>
-                    <span className="register-feed-cell register-feed-time" role="cell">
-                      {register.isRecording ? t("runtime.recording") : formatRegisterTime(register.timestampSeconds)}
-                    </span>
-                    <span
-                      className="register-feed-cell register-feed-action-cell"
-                      role="cell"
-                      data-action-cell="category"
-                      onClick={() => {
-                        if (categoryEditingId !== register.id) openCategory(register);
-                      }}
-                    >
-                      {categoryEditingId === register.id ? (
-                        <select
-                          className="register-feed-category-select"
-                          autoFocus
-                          aria-label={t("registerFeed.changeCategory")}
-                          value={categoryOptions.some((option) => option.id === register.categoryId) ? (register.categoryId ?? "") : ""}
-                          onChange={(event) => chooseCategory(register, event.target.value)}
-                          onBlur={() => setCategoryEditingId(null)}
-                          onClick={(event) => event.stopPropagation()}
-                        >
-                          <option value="" disabled>
-                            {t("videoPlayer.noCategory")}
-                          </option>
-                          {categoryOptions.map((option) => (
-                            <option key={option.id} value={option.id}>
-                              {option.name}
-                            </option>
-                          ))}
-                        </select>
-                      ) : (
-                        <span className="register-feed-category">
-                          {register.categoryColor && <span className="register-feed-swatch" style={{ background: register.categoryColor }} />}
-                          {register.categoryName ?? t("videoPlayer.noCategory")}
-                        </span>
-                      )}
-                    </span>
-                    <span
-                      className="register-feed-cell register-feed-action-cell register-feed-descriptors"
-                      role="cell"
-                      data-action-cell="descriptors"
-                      onClick={(event) => openDescriptors(register, event.currentTarget)}
-                    >
-                      {chips.length > 0 ? chips.map((chip) => chip.name).join("; ") : "-"}
-                    </span>
-                    <span
-                      className="register-feed-cell register-feed-action-cell register-feed-notes"
-                      role="cell"
-                      data-action-cell="notes"
-                      onClick={() => {
-                        if (notesEdit?.itemId !== register.id) openNotes(register);
-                      }}
-                    >
-                      {notesEdit?.itemId === register.id ? (
-                        <NotesTextArea
-                          className="register-feed-notes-field"
-                          commitOnEnter
-                          aria-label={t("common.notes")}
-                          value={notesEdit.text}
-                          onChange={(text) => setNotesEdit({ itemId: register.id, text })}
-                          onCommit={() => commitNotes(notesEdit)}
-                          onCancel={() => setNotesEdit(null)}
-                        />
-                      ) : register.notes.trim() !== "" ? (
-                        <span className="register-feed-notes-text">{register.notes}</span>
-                      ) : (
-                        <span className="register-feed-muted">{t("matrix.addNote")}</span>
-                      )}
-                    </span>
-                  </div>
+                    register={register}
+                    rowState={rowState}
+                    selected={register.id === selectedId}
+                    descriptorText={chips.length > 0 ? chips.map((chip) => chip.name).join("; ") : "-"}
+                    gridTemplate={gridTemplate}
+                    categoryOptions={categoryEditingId === register.id ? categoryOptions : null}
+                    notesText={notesEdit?.itemId === register.id ? notesEdit.text : null}
+                    t={t}
+                    actions={rowActions}
+                  />
                 );
               })
             )}

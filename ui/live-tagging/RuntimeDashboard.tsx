@@ -4,6 +4,7 @@ import type { DashboardButton, DashboardTemplate } from "../workflows/dashboardR
 import { drawnButtons } from "./runtimeDashboardCore";
 import { RuntimeDashboardController, type RuntimeDashboardView } from "./runtimeDashboardController";
 import { runtimeButtonLabel, runtimeButtonStyle } from "./runtimeButtonLook";
+import { FittedCaption } from "../workflows/FittedCaption";
 import "./RuntimeDashboard.css";
 
 export interface RuntimeDashboardProps {
@@ -104,7 +105,12 @@ export function RuntimeDashboard({ template, buttons, projectId = null }: Runtim
                 onClick={() => controller?.press(button.id)}
               >
                 {button.type === "descriptor" && !button.hideDescriptorIcon && <span className="korvi-runtime-descriptor-mark" aria-hidden="true" />}
-                <span className="korvi-runtime-button-label">{runtimeButtonLabel(button)}</span>
+                <FittedCaption
+                  className="korvi-runtime-button-label"
+                  text={runtimeButtonLabel(button)}
+                  fontSize={button.fontSize}
+                  layoutKey={`${button.width} ${button.type} ${button.fontFamily} ${button.fontWeight} ${button.fontStyle} ${button.hideDescriptorIcon}`}
+                />
               </button>
             );
           })}

@@ -9,6 +9,7 @@ import {
   clipEditorExportContext,
   clipHeaderTitle,
   clipVideoFileName,
+  createSeekThrottle,
   descriptorChoicesOf,
   scrubTime,
   snapToPlayhead,
@@ -139,6 +140,64 @@ describe("trimDragUpdate", () => {
   it("does not snap to a playhead outside the edge's reach", () => {
     expect(snapToPlayhead(23.1, 23.2, 0, 23)).toEqual({ value: 23.1, snapped: false });
     expect(snapToPlayhead(23.1, 23, 0, 23)).toEqual({ value: 23, snapped: true });
+  });
+});
+
+describe("createSeekThrottle", () => {
+  function clock() {
+    let now = 0;
+    const timers: { at: number; run: () => void }[] = [];
+    return {
+      now: () => now,
+      setTimeout: (run: () => void, ms: number) => {
+        const timer = { at: now + ms, run };
+        timers.push(timer);
+        return timer;
+      },
+      clearTimeout: (timer: unknown) => {
+        const index = timers.indexOf(timer as (typeof timers)[number]);
+        if (index >= 0) timers.splice(index, 1);
+      },
+      advance(ms: number) {
+        now += ms;
+        for (const timer of timers.filter((entry) => entry.at <= now)) {
+          timers.splice(timers.indexOf(timer), 1);
+          timer.run();
+        }
+      },
+    };
+  }
+
+  it("sends the first at once, then at most one per interval, always the latest", () => {
+    const time = clock();
+    const sent: number[] = [];
+    const seeks = createSeekThrottle((seconds) => sent.push(seconds), 100, time);
+    seeks.request(1);
+    for (const seconds of [2, 3, 4]) {
+      time.advance(20);
+      seeks.request(seconds);
+    }
+    expect(sent).toEqual([1]);
+    time.advance(40);
+    expect(sent).toEqual([1, 4]);
+    time.advance(150);
+    seeks.request(5);
+    expect(sent).toEqual([1, 4, 5]);
+  });
+
+  it("flushes a waiting seek, drops it on cancel, and lets an immediate one replace it", () => {
+    const time = clock();
+    const sent: number[] = [];
+    const seeks = createSeekThrottle((seconds) => sent.push(seconds), 100, time);
+    seeks.immediate(1);
+    seeks.request(2);
+    seeks.flush();
+    seeks.request(3);
+    seeks.cancel();
+    seeks.request(4);
+    seeks.immediate(9);
+    time.advance(500);
+    expect(sent).toEqual([1, 2, 9]);
   });
 });
 

@@ -169,6 +169,76 @@ export function clipBoxGeometry(
   return { left, width: Math.min(100 - left, Math.max(1.5, right - left)) };
 }
 
+// ---- Preview seeks
+
+// Every open player follows a drag's preview seeks, the video window's too, and a seek stalls a
+// playing video for a moment: a seek per pointer move made the video window stutter and the
+// editor drop frames. Preview seeks therefore go out at most once per interval; the latest one
+// waits for the next slot, so the player always ends where the pointer last was.
+export const previewSeekIntervalMs = 120;
+
+export interface SeekThrottle {
+  request(seconds: number): void;
+  // Sends this seek at once in place of any waiting one (the press, the release's way back).
+  immediate(seconds: number): void;
+  // Sends a waiting seek now (a scrub ends where it ended).
+  flush(): void;
+  // Drops a waiting seek (a drag's release sends the player back instead).
+  cancel(): void;
+}
+
+export interface ThrottleClock {
+  now(): number;
+  setTimeout(callback: () => void, ms: number): unknown;
+  clearTimeout(handle: unknown): void;
+}
+
+const realClock: ThrottleClock = {
+  now: () => performance.now(),
+  setTimeout: (callback, ms) => setTimeout(callback, ms),
+  clearTimeout: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
+};
+
+export function createSeekThrottle(send: (seconds: number) => void, intervalMs = previewSeekIntervalMs, clock: ThrottleClock = realClock): SeekThrottle {
+  let lastSentAt = Number.NEGATIVE_INFINITY;
+  let waiting: number | null = null;
+  let timer: unknown = null;
+  const stopTimer = () => {
+    if (timer !== null) clock.clearTimeout(timer);
+    timer = null;
+  };
+  const sendNow = (seconds: number) => {
+    stopTimer();
+    waiting = null;
+    lastSentAt = clock.now();
+    send(seconds);
+  };
+  return {
+    request(seconds) {
+      const wait = lastSentAt + intervalMs - clock.now();
+      if (wait <= 0) {
+        sendNow(seconds);
+        return;
+      }
+      waiting = seconds;
+      if (timer === null) {
+        timer = clock.setTimeout(() => {
+          timer = null;
+          if (waiting !== null) sendNow(waiting);
+        }, wait);
+      }
+    },
+    immediate: sendNow,
+    flush() {
+      if (waiting !== null) sendNow(waiting);
+    },
+    cancel() {
+      stopTimer();
+      waiting = null;
+    },
+  };
+}
+
 // ---- Descriptors
 
 // Names as the clip keeps them: trimmed, no blanks, a repeat dropped by exact text (Press and

@@ -15,6 +15,7 @@ import {
   registerExportContext,
   registerFeedColumnWidthsKey,
   resizedColumnWidth,
+  sameRegisterContent,
   selectionAfterSnapshot,
   shownRegisters,
   undoTarget,
@@ -152,6 +153,29 @@ describe("edits", () => {
     const active = { ...oneOff.presentation, presentationId: "x", activeListId: "l1", lists: [list("l1", []), list("l2", [clip.clipId])] };
     expect(registerExportContext(item, clip, active, "now").listId).toBe("l2");
     expect(registerExportContext(item, clip, { ...active, lists: [list("l1", [])] }, "now").listId).toBe("l1");
+  });
+});
+
+// A row is drawn again only when its register's content differs: a change taken for no change
+// would leave a stale row (and a play button reviewing the old clip).
+describe("register content", () => {
+  const base = register(3, { descriptorIds: ["d1", "d2"], descriptorNames: ["Left", "Zone"], notes: "late" });
+  it.each<[string, Partial<RegisterItem>]>([
+    ["pre roll", { preClickTime: 6 }],
+    ["time", { timestampSeconds: null }],
+    ["a descriptor id", { descriptorIds: ["d1", "d3"] }],
+    ["one descriptor fewer", { descriptorNames: ["Left"] }],
+    ["notes", { notes: "" }],
+    ["recording", { isRecording: true }],
+    ["category colour", { categoryColor: "#000000" }],
+  ])("sees a change of %s", (_name, change) => {
+    expect(sameRegisterContent(base, { ...base, ...change })).toBe(false);
+  });
+
+  it("takes a copy with copied lists and a new write's stamp as the same, and a field more as a change", () => {
+    const rewritten = { ...base, descriptorIds: [...base.descriptorIds], descriptorNames: [...base.descriptorNames], updatedAt: "2026-02-01T00:00:00.000Z" };
+    expect(sameRegisterContent(base, rewritten)).toBe(true);
+    expect(sameRegisterContent(base, { ...base, extra: 1 } as RegisterItem)).toBe(false);
   });
 });
 

@@ -300,3 +300,22 @@ export function registerExportContext(
     listId: null,
   };
 }
+
+// Whether two versions of a register draw alike: every field alike, lists element by element,
+// except `updatedAt`, which every write of the feed stamps on every register and no row shows.
+// Each tag's snapshot brings every register anew, and a row drawn from one version needs no
+// drawing for the other; anything else (a nested value, a field more or less) counts as changed.
+export function sameRegisterContent(a: RegisterItem, b: RegisterItem): boolean {
+  if (a === b) return true;
+  const first = a as unknown as Record<string, unknown>;
+  const second = b as unknown as Record<string, unknown>;
+  const keys = Object.keys(first);
+  if (keys.length !== Object.keys(second).length) return false;
+  return keys.every((key) => {
+    if (key === "updatedAt") return key in second;
+    const x = first[key];
+    const y = second[key];
+    if (x === y) return true;
+    return Array.isArray(x) && Array.isArray(y) && x.length === y.length && x.every((value, index) => value === y[index]);
+  });
+}

@@ -29,6 +29,7 @@ import {
 } from "../live-tagging/playbackSync";
 import { writeProjectSession } from "../live-tagging/registerFeedStore";
 import { InlineEditInput } from "../live-tagging/InlineEditInput";
+import { userFacingErrorMessage } from "../live-tagging/userFacingErrorMessage";
 import { Tooltip } from "../live-tagging/Tooltip";
 import {
   closePresentationModeWindow,
@@ -227,6 +228,7 @@ export function PlaylistWindowPage() {
   const toolbarRef = useRef<HTMLDivElement>(null);
   // The status text last set for a refused write, so that a later stored save can take it away.
   const refusalStatusRef = useRef<string | null>(null);
+  const matrixFailureRef = useRef<string | null>(null);
   const presentationRef = useRef(presentation);
   presentationRef.current = presentation;
   const currentListIdRef = useRef(currentListId);
@@ -560,8 +562,17 @@ export function PlaylistWindowPage() {
     await moveProjectRecordsBack(project.id);
     writeProjectSession(project.id, null, { videoPath: project.videoPath, videoFilename: project.videoFilename });
     setMatrixPickerOpen(false);
+    setStatusText((status) => (status === matrixFailureRef.current ? "" : status));
     requestInactiveProjectsMoveOut();
     void openMatrixWindow({ projectId: project.id }).catch(() => {});
+  };
+
+  // A game that could not be loaded or brought back stays where it is, and the coach is told why
+  // no matrix opened (a full local storage says so in its own words).
+  const showMatrixFailure = (failure: unknown) => {
+    setMatrixPickerOpen(false);
+    matrixFailureRef.current = userFacingErrorMessage(failure, t("errors.loadProject"));
+    setStatusText(matrixFailureRef.current);
   };
 
   const pressMatrix = () => {
@@ -570,7 +581,7 @@ export function PlaylistWindowPage() {
       const [projectId] = projectIds;
       const known = projects.find((project) => project.id === projectId);
       const found = known ? Promise.resolve(known) : loadProject(projectId);
-      found.then(openMatrixFor).catch(() => setMatrixPickerOpen(false));
+      found.then(openMatrixFor).catch(showMatrixFailure);
       return;
     }
     setMatrixPickerOpen((open) => !open);
@@ -831,7 +842,7 @@ export function PlaylistWindowPage() {
               <p className="playlist-muted">{t("projects.empty")}</p>
             ) : (
               pickerProjects.map((project) => (
-                <button key={project.id} type="button" role="option" aria-selected={false} className="playlist-project-option" onClick={() => void openMatrixFor(project).catch(() => setMatrixPickerOpen(false))}>
+                <button key={project.id} type="button" role="option" aria-selected={false} className="playlist-project-option" onClick={() => void openMatrixFor(project).catch(showMatrixFailure)}>
                   <span className="playlist-project-name">{project.name}</span>
                   <span className="playlist-muted">
                     {project.videoFilename || project.videoPath || t("videoPlayer.noVideoLoaded")} · {new Date(project.updatedAt).toLocaleDateString()}

@@ -19,6 +19,7 @@ import { CanvasQuickActions } from "./CanvasQuickActions";
 import { ClonePopup } from "./ClonePopup";
 import type { DashboardButton, DashboardButtonType, DashboardSection, DashboardTemplate } from "./dashboardRecords";
 import { DeleteItemsDialog } from "./DeleteItemsDialog";
+import { FittedCaption } from "./FittedCaption";
 import "./BuilderCanvas.css";
 
 type Kind = "section" | "button";
@@ -443,9 +444,13 @@ const ButtonFace = memo(function ButtonFace({ button, selected, pressed, renamin
       {renaming ? (
         <ButtonNameField name={button.name} onChange={(name) => events.rename(button.id, name)} onEnd={events.endRename} />
       ) : (
-        <span className="builder-button-caption" style={{ textAlign: button.textAlign as CSSProperties["textAlign"] }}>
-          {buttonCaption(button)}
-        </span>
+        <FittedCaption
+          className="builder-button-caption"
+          text={buttonCaption(button)}
+          fontSize={button.fontSize}
+          layoutKey={`${button.width} ${button.type} ${button.fontFamily} ${button.fontWeight} ${button.fontStyle} ${button.hideDescriptorIcon}`}
+          style={{ textAlign: button.textAlign as CSSProperties["textAlign"] }}
+        />
       )}
       {selected && !button.isLocked && !button.lockResize && (
         <div

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { useSearchParams } from "react-router-dom";
 import { useStore } from "zustand";
+import { moveProjectRecordsBack } from "../data/projectRecordsArchive";
 import { loadProject } from "../data/projects";
 import { useI18n } from "../i18n";
 import { writeProjectSession } from "../live-tagging/registerFeedStore";
@@ -29,6 +30,7 @@ export const workflowsPageDeps: WorkflowsPageDeps = {
   showMainWindow: () => showMainWindow(),
   readRuntimeEditSession: () => readRuntimeEditSession(),
   loadProject: (id) => loadProject(id),
+  moveProjectRecordsBack: (id) => moveProjectRecordsBack(id),
   writeProjectSession: (projectId, workflowId, fields) => writeProjectSession(projectId, workflowId, fields),
   ...builderChannelDeps,
 };

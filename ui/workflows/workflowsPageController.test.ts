@@ -54,6 +54,7 @@ function setUp(overrides: Partial<WorkflowsPageDeps> = {}) {
     showMainWindow: async () => void calls.push("show main"),
     readRuntimeEditSession: () => editSession,
     loadProject: async (id) => ({ id, videoPath: "/v/game.mp4", videoFilename: "" }),
+    moveProjectRecordsBack: async (id) => void calls.push(`records back ${id}`),
     writeProjectSession: (projectId, workflowId, fields) => calls.push(`session ${projectId} ${workflowId} ${JSON.stringify(fields)}`),
     sendBuilderCommand: (command) => {
       commands.push(command);
@@ -167,9 +168,27 @@ describe("save", () => {
     await delivered();
     publishWorkflowSnapshot(snapshot({ saveStatus: "saved", lastSavedAt: "2026-01-01T10:42:00.000Z" }), request?.type === "save-now" ? request.requestId : "");
     await saving;
-    expect(page.calls).toContain(`session p1 w1 ${JSON.stringify({ videoPath: "/v/game.mp4", videoFilename: "No video", lastVideoTimestampSeconds: 42.5 })}`);
+    // Fault guarded: the project returned to could have its tags in the database (another
+    // project opened meanwhile); it became the active one without them.
+    expect(page.calls.filter((call) => call.startsWith("records") || call.startsWith("session"))).toEqual([
+      "records back p1",
+      `session p1 w1 ${JSON.stringify({ videoPath: "/v/game.mp4", videoFilename: "No video", lastVideoTimestampSeconds: 42.5 })}`,
+    ]);
     expect(page.commands.at(-1)).toEqual({ type: "enter-preview", workflowId: "w1" });
     expect(page.state().openId).toBeNull();
+  });
+
+  it("does not return to a project whose records cannot be brought back, and says why", async () => {
+    page = setUp({
+      moveProjectRecordsBack: async () => {
+        throw new Error("Tags are not being saved: local storage is full.");
+      },
+    });
+    page.setEditSession({ projectId: "p1", workflowId: "w1", timestampSeconds: 42.5, wasPlaying: true, matrixWasOpen: false, createdAt: "t" });
+    await page.controller.returnToTagging();
+    expect(page.calls.filter((call) => call.startsWith("session"))).toEqual([]);
+    expect(page.commands.some((command) => command.type === "enter-preview")).toBe(false);
+    expect(page.state().error).toBe("Tags are not being saved: local storage is full.");
   });
 });
 

@@ -41,6 +41,7 @@ export interface WorkflowsPageDeps {
   showMainWindow: () => Promise<void>;
   readRuntimeEditSession: () => RuntimeEditSession | null;
   loadProject: (projectId: string) => Promise<{ id: string; videoPath: string; videoFilename: string }>;
+  moveProjectRecordsBack: (projectId: string) => Promise<unknown>;
   writeProjectSession: (projectId: string, workflowId: string | null, fields: ProjectSessionFields) => void;
   sendBuilderCommand: (command: BuilderCommand) => void;
   subscribeBuilderSync: typeof subscribeBuilderSync;
@@ -162,6 +163,10 @@ export function createWorkflowsPageController(deps: WorkflowsPageDeps) {
     if (!session) return;
     try {
       const project = await deps.loadProject(session.projectId);
+      // Another project may have been opened meanwhile, moving this one's tags into the
+      // database: they come back before it is the active one again, or its next tags would
+      // start a feed of their own and outlive the stored ones.
+      await deps.moveProjectRecordsBack(project.id);
       deps.writeProjectSession(project.id, session.workflowId, {
         videoPath: project.videoPath,
         videoFilename: project.videoFilename || translate("projects.noVideo"),

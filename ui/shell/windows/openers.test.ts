@@ -92,6 +92,22 @@ describe("window openers", () => {
     expect(editor.width + editor.frame.width).toBe(900);
   });
 
+  // Regression: with the frame awaited, every workstation window waited 1.5 s for a frame that
+  // never comes without a window manager, and the openers behind it stalled.
+  it("do not wait for a window manager's frame, and take it off once it comes", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout"] });
+    try {
+      await openRegisterFeedWindow({ placement: "workstation", projectId: "p1" });
+      const feed = desktop.windows.get("register-feed-window")!;
+      expect(feed).toMatchObject({ width: 1161, height: 397 });
+      feed.frame = { width: 4, height: 28 };
+      await vi.advanceTimersByTimeAsync(100);
+      expect({ width: feed.width + feed.frame.width, height: feed.height + feed.frame.height }).toEqual({ width: 1161, height: 397 });
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("give a new builder window a place beside main and a preview window its tile; an existing one is only focused", async () => {
     desktop.addWindow("main", { x: 0, y: 140, width: 560, height: 760 });
     await openWorkflowWindow("w/1");
