@@ -187,6 +187,21 @@ describe("which projects move", () => {
     expect(fake.rows.size).toBe(0);
   });
 
+  // Fault guarded: the project last opened stayed protected after a new project became the one
+  // worked on, so its records stayed in local storage until the next start.
+  it("a project opened earlier moves out once a project created later is the one worked on", async () => {
+    activate("other");
+    fake.put("p1", projectFeedKey("p1"), record("2026-02-01T10:00:00.000Z"));
+    await moveProjectRecordsBack("p1");
+    activate("p1");
+    await moveInactiveProjectsOut();
+    expect(localStorage.getItem(projectFeedKey("p1"))).not.toBeNull();
+    activate("created");
+    await moveInactiveProjectsOut();
+    expect(localStorage.getItem(projectFeedKey("p1"))).toBeNull();
+    expect(fake.valueOf("p1", projectFeedKey("p1"))).toBe(record("2026-02-01T10:00:00.000Z"));
+  });
+
   // Fault guarded: the rows of records brought back are deleted after the opening goes on; a
   // second opening queued meanwhile could move the first project out again, and the late delete
   // then took away its only copy.

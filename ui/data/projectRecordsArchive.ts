@@ -126,6 +126,13 @@ export function protectedProjectIds(): Set<string> {
   return ids;
 }
 
+// The project brought back for opening is the active one now: it is kept as such, and the marker
+// must not keep it once another project is worked on (one created, say, which brings nothing back).
+function releaseOpenedProject(): void {
+  const opening = readJson(openingProjectKey);
+  if (isPlainObject(opening) && opening.projectId === activeProjectId()) removeKey(openingProjectKey);
+}
+
 // ---- Stops for the crash tests
 
 // The steps of a move after which the local storage and the database differ. End-to-end tests
@@ -280,6 +287,7 @@ export function projectRecordsMovesDone(): Promise<void> {
 // does not stop the others; its records stay where they are.
 export function moveInactiveProjectsOut(): Promise<void> {
   return serialized(async () => {
+    releaseOpenedProject();
     const keep = protectedProjectIds();
     for (const projectId of localProjectIds()) {
       if (keep.has(projectId)) continue;

@@ -4,6 +4,16 @@ import { isLayoutSavingPaused } from "../shell/windows/workstationLayout";
 import { openBuilderFromTagging, returnToTagging, workflowsPagePath } from "./workflowTagging";
 import type { WorkflowWindowMode } from "./workflowWindowRules";
 
+// The records of the projects not open, kept in the database: the test says what comes back.
+const storedRecords = vi.hoisted(() => new Map<string, Record<string, string>>());
+vi.mock("../data/projectRecordsArchive", () => ({
+  moveProjectRecordsBack: vi.fn(async (projectId: string) => {
+    for (const [key, value] of Object.entries(storedRecords.get(projectId) ?? {})) localStorage.setItem(key, value);
+    storedRecords.delete(projectId);
+    return [];
+  }),
+}));
+
 // Outside the desktop shell: the steps that read or move windows are skipped, the rest runs.
 function context(projectId: string | null, isCreationMode = false) {
   const modes: WorkflowWindowMode[] = [];
@@ -12,7 +22,10 @@ function context(projectId: string | null, isCreationMode = false) {
 
 const editSession = () => JSON.parse(localStorage.getItem("korvi.runtimeEditSession") ?? "null");
 
-beforeEach(() => localStorage.clear());
+beforeEach(() => {
+  localStorage.clear();
+  storedRecords.clear();
+});
 afterEach(() => vi.useRealTimers());
 
 describe("switching between tagging and the builder", () => {
@@ -64,6 +77,22 @@ describe("switching between tagging and the builder", () => {
     expect(isLayoutSavingPaused("p1", "workflow")).toBe(true);
     await vi.advanceTimersByTimeAsync(800);
     expect(isLayoutSavingPaused("p1", "workflow")).toBe(false);
+  });
+
+  // Fault guarded: with another project opened from main meanwhile, this project's session and
+  // tags were in the database; the window went back to tagging without them (no video, an empty
+  // feed the next tag would start over).
+  it("brings the project's records back before it returns to tagging", async () => {
+    storedRecords.set("p1", {
+      "korvi.registerFeed.projectSession.p1": JSON.stringify({ projectId: "p1", workflowId: "w 1", videoPath: "/v/game.mp4", videoFilename: "game.mp4", lastVideoTimestampSeconds: 3, updatedAt: "t" }),
+      "korvi.registerFeed.project.p1": JSON.stringify({ items: [{ id: "r1" }], updatedAt: "t" }),
+    });
+    const opened = vi.spyOn(window, "open").mockImplementation(() => null);
+    const back = context("p1");
+    await returnToTagging(back.value);
+    expect(localStorage.getItem("korvi.registerFeed.project.p1")).not.toBeNull();
+    // The video reopens from the session that came back.
+    expect(String(opened.mock.calls[0]?.[0])).toMatch(/^\/video-window\//);
   });
 
   it("builds the workflows page path with the id encoded", () => {

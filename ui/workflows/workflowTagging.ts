@@ -1,3 +1,4 @@
+import { moveProjectRecordsBack } from "../data/projectRecordsArchive";
 import { getCurrentWindow, isDesktopShell } from "../framework";
 import { translate } from "../i18n";
 import { readPlaybackClock, seekVideo } from "../live-tagging/playbackSync";
@@ -81,6 +82,10 @@ export async function returnToTagging({ workflowId, projectId, isCreationMode, s
     return;
   }
   try {
+    // Another project may have been opened from main while this window was building, moving this
+    // one's records into the database: its session and tags come back before tagging goes on,
+    // or the next tag would start a feed of its own that outlives the stored one.
+    await moveProjectRecordsBack(projectId);
     const active = readActiveSession();
     const session = active && active.projectId === projectId ? active : readProjectSession(projectId);
     const stored = readRuntimeEditSession();

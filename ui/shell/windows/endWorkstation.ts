@@ -52,6 +52,9 @@ export async function endWorkstation(): Promise<void> {
       closePresentationModeWindow(),
       closeAllVideoWindows(),
     ]);
+    // A clock written by the video window just before it went can reach storage after the first
+    // clearing: with every window closed, nothing writes it any more.
+    absorb(clearPlaybackClock);
   } finally {
     ending = false;
   }

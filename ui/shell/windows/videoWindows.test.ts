@@ -37,7 +37,10 @@ describe("video windows", () => {
     desktop.addWindow("launcher", { visible: false });
     desktop.addWindow("main", { visible: false, x: 900, width: 300, height: 300 });
   });
-  afterEach(() => desktop.uninstall());
+  afterEach(() => {
+    desktop.uninstall();
+    vi.restoreAllMocks();
+  });
 
   it("make a new session and window at every opening, at the workstation tile when asked", async () => {
     await openVideoWindow(game, { placement: "workstation", projectId: "p1" });
@@ -62,6 +65,26 @@ describe("video windows", () => {
     expect(storedKeys()).toEqual(["korvi.presentationMode.windowStatus", "korvi.registerFeed.project.p1"]);
     // The remaining video window was closed by this page: no second ending.
     expect(desktop.calls.filter((call) => call.cmd === "plugin:window|show" && call.args.label === "main")).toHaveLength(1);
+  });
+
+  // Regression: the closing video window's last clock write reached storage after the ending had
+  // cleared the clock, and the stale clock outlived the workstation.
+  it("end the workstation without a clock written just after the first clearing", async () => {
+    writeTaggingRecords();
+    await openVideoWindow(game, { placement: "workstation", projectId: "p1" });
+    const remove = Storage.prototype.removeItem;
+    let lateWrite = true;
+    vi.spyOn(Storage.prototype, "removeItem").mockImplementation(function (this: Storage, key: string) {
+      remove.call(this, key);
+      if (key === "korvi.playbackClock" && lateWrite) {
+        lateWrite = false;
+        this.setItem(key, JSON.stringify({ timestampSeconds: 0, durationSeconds: 60, isPlaying: false, updatedAt: "late" }));
+      }
+    });
+    desktop.closeByUser(videoLabels(desktop)[0]);
+    await settle();
+    expect(lateWrite).toBe(false);
+    expect(localStorage.getItem("korvi.playbackClock")).toBeNull();
   });
 
   // Regression: a video window that another page closed (for instance to replace it) ended the
