@@ -50,7 +50,9 @@ import {
   clipOrderAfterDrop,
   listDropIndicator,
   movingClipIds,
+  nearestDropTarget,
   structureOrderAfterDrop,
+  type DropCandidate,
   type ListDropIndicator,
 } from "./playlistDrops";
 import {
@@ -122,31 +124,27 @@ type DragState =
 // under a pointer that was still aiming at a visible row (the wheel still scrolls while dragging).
 const dragAutoScroll = false as const;
 
-interface DropTarget {
-  id: string;
-  type: string;
-}
-
-// The drop target whose centre is nearest to the dragged row's centre, measured on the page at the
-// moment of the drop. The library's own answer comes from its last render and its own rectangles,
-// which in a long list were several rows away from the row the pointer had reached.
-function nearestDropTarget({ x, y }: { x: number; y: number }): DropTarget | null {
-  const candidates: [string, string][] = [
+// The drop target nearest to the dragged row's centre, measured on the page at the moment of the
+// drop. The library's own answer comes from its last render and its own rectangles, which in a
+// long list were several rows away from the row the pointer had reached.
+function dropTargetAt(point: { x: number; y: number }): { id: string; type: string } | null {
+  const kinds: [string, string][] = [
     [".playlist-table [data-clip-id]", "clip"],
     ["[data-list-id]", "list"],
     ["[data-card-id]", "title_card"],
     ["[data-dropzone]", "zone"],
   ];
-  let best: (DropTarget & { distance: number }) | null = null;
-  for (const [selector, type] of candidates) {
+  const candidates: DropCandidate[] = [];
+  for (const [selector, type] of kinds) {
     for (const element of document.querySelectorAll<HTMLElement>(selector)) {
-      const box = element.getBoundingClientRect();
-      const distance = Math.hypot(box.left + box.width / 2 - x, box.top + box.height / 2 - y);
       const id = element.dataset.clipId ?? element.dataset.listId ?? element.dataset.cardId ?? element.dataset.dropzone;
-      if (id && (!best || distance < best.distance)) best = { id, type, distance };
+      if (!id) continue;
+      const box = element.getBoundingClientRect();
+      const transform = getComputedStyle(element).transform || element.style.transform || "none";
+      candidates.push({ id, type, box: { left: box.left, top: box.top, width: box.width, height: box.height }, transform });
     }
   }
-  return best && { id: best.id, type: best.type };
+  return nearestDropTarget(point, candidates);
 }
 
 export const structureDropZoneId = "presentation-structure-dropzone";
@@ -684,7 +682,7 @@ export function PlaylistWindowPage() {
     const pointer = lastPointerRef.current;
     const measured =
       origin && pointer
-        ? nearestDropTarget({ x: origin.row.x + pointer.x - origin.pointer.x, y: origin.row.y + pointer.y - origin.pointer.y })
+        ? dropTargetAt({ x: origin.row.x + pointer.x - origin.pointer.x, y: origin.row.y + pointer.y - origin.pointer.y })
         : null;
     const overId = measured ? measured.id : over ? String(over.id) : null;
     const overType = measured ? measured.type : dragData(over?.data.current).type;

@@ -5,7 +5,9 @@ import {
   clipOrderAfterDrop,
   listDropIndicator,
   movingClipIds,
+  nearestDropTarget,
   structureOrderAfterDrop,
+  transformShift,
 } from "./playlistDrops";
 
 const clips = ["1", "2", "3", "4", "5", "6"];
@@ -63,5 +65,35 @@ describe("structure drops", () => {
     ["B", "B", null],
   ])("list %s over list %s shows %o", (active, over, indicator) => {
     expect(listDropIndicator(["A", "B", "C"], active, over)).toEqual(indicator);
+  });
+});
+
+describe("the drop target under a dragged row", () => {
+  const row = (id: string, type: string, top: number, transform = "none") => ({ id, type, box: { left: 0, top, width: 200, height: 26 }, transform });
+
+  // A list dragged up onto the title card above it did not move: the card is drawn shifted down
+  // into the list's place and the list is drawn under the pointer, so measured as drawn the list
+  // was its own nearest target.
+  it("takes the rows where they stand, not where a drag draws them", () => {
+    const rows = [
+      row("card", "title_card", 161, "matrix(1, 0, 0, 1, 0, 35)"),
+      row("post", "list", 126, "matrix(1, 0, 0, 1, 0, -35)"),
+      row("new", "list", 188),
+    ];
+    expect(nearestDropTarget({ x: 100, y: 139 }, rows)).toEqual({ id: "card", type: "title_card" });
+    // Barely moved: the dragged row itself, which changes nothing.
+    expect(nearestDropTarget({ x: 100, y: 172 }, [row("card", "title_card", 126), row("post", "list", 161, "matrix(1, 0, 0, 1, 0, -2)")])).toEqual({ id: "post", type: "list" });
+    expect(nearestDropTarget({ x: 0, y: 0 }, [])).toBeNull();
+  });
+
+  it.each([
+    ["none", { x: 0, y: 0 }],
+    ["", { x: 0, y: 0 }],
+    ["matrix(1, 0, 0, 1, 4, -35)", { x: 4, y: -35 }],
+    ["matrix3d(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 12.5, 0, 1)", { x: 7, y: 12.5 }],
+    ["translate3d(4px, -35px, 0)", { x: 4, y: -35 }],
+    ["matrix(1, 0, 0)", { x: 0, y: 0 }],
+  ])("reads the shift of %j", (transform, shift) => {
+    expect(transformShift(transform)).toEqual(shift);
   });
 });

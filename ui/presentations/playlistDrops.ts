@@ -75,3 +75,54 @@ export function clipOrderAfterDrop(
   const ordered = movingIds.filter((id) => clipIds.includes(id));
   return [...remaining.slice(0, at), ...ordered, ...remaining.slice(at)];
 }
+
+export interface Point {
+  x: number;
+  y: number;
+}
+
+export interface DropCandidate {
+  id: string;
+  type: string;
+  // The box as drawn (getBoundingClientRect) and the element's computed transform.
+  box: { left: number; top: number; width: number; height: number };
+  transform: string;
+}
+
+// The translation of a computed transform ("none", matrix(...), matrix3d(...), or the
+// translate3d(...) that a page without layout reports for an inline style).
+export function transformShift(transform: string): Point {
+  const numbers = (text: string) => text.split(",").map((part) => Number.parseFloat(part));
+  const matrix = /^matrix\(([^)]*)\)$/.exec(transform.trim());
+  if (matrix) {
+    const values = numbers(matrix[1]);
+    return values.length === 6 && values.every(Number.isFinite) ? { x: values[4], y: values[5] } : { x: 0, y: 0 };
+  }
+  const matrix3d = /^matrix3d\(([^)]*)\)$/.exec(transform.trim());
+  if (matrix3d) {
+    const values = numbers(matrix3d[1]);
+    return values.length === 16 && values.every(Number.isFinite) ? { x: values[12], y: values[13] } : { x: 0, y: 0 };
+  }
+  const translate = /^translate(?:3d)?\(([^)]*)\)/.exec(transform.trim());
+  if (translate) {
+    const [x = 0, y = 0] = numbers(translate[1]);
+    return { x: Number.isFinite(x) ? x : 0, y: Number.isFinite(y) ? y : 0 };
+  }
+  return { x: 0, y: 0 };
+}
+
+// The drop target whose centre is nearest to the dragged row's centre. Centres are taken where
+// the rows stand in the layout, without their transforms: while a drag runs the sortable rows are
+// drawn shifted to make room and the dragged row is drawn under the pointer, so the drawn boxes
+// made the dragged row its own nearest target and a list dropped on a title card stayed put.
+export function nearestDropTarget(point: Point, candidates: readonly DropCandidate[]): { id: string; type: string } | null {
+  let best: { id: string; type: string; distance: number } | null = null;
+  for (const candidate of candidates) {
+    const shift = transformShift(candidate.transform);
+    const x = candidate.box.left - shift.x + candidate.box.width / 2;
+    const y = candidate.box.top - shift.y + candidate.box.height / 2;
+    const distance = Math.hypot(x - point.x, y - point.y);
+    if (!best || distance < best.distance) best = { id: candidate.id, type: candidate.type, distance };
+  }
+  return best && { id: best.id, type: best.type };
+}
