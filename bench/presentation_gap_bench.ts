@@ -4,7 +4,7 @@
 //             sequence asks for the next clip (its slot is wall-clock time) to the first frame
 //   mode      presentation mode's own player: from the pause at a clip's end to the first frame
 //             of the next clip; and from a title card's end to the first frame of the clip after
-//             it (the player is mounted again after a card)
+//             it (under the card the player waits at that clip's start)
 //   bare      one <video> in a page of the same program, through the same asset source: pause at
 //             the clip's end, seek, play, first frame
 // all in one run. Frames are taken from requestVideoFrameCallback where the web view has it, else
