@@ -1,7 +1,10 @@
 // A 3 s trim drag in the clip editor by the real pointer, with a 200-clip presentation active
-// (every pointer move writes the playlist and the presentation and broadcasts both): the editor's
-// frame rate during the drag against the same window idle, and the video window's longest frame
-// gap while its video plays. Both measured in one run, with requestAnimationFrame in each page.
+// (the release writes the playlist and the presentation and broadcasts both; the preview seeks go
+// to every player, the video window's included): the editor's frame rate during the drag against
+// the same window idle, and the video window's longest frame gap while its video plays. Both
+// measured in one run, with requestAnimationFrame in each page. On a loaded machine the editor's
+// figure is bounded by painting: a drag repaints the track every frame, an idle window paints
+// nothing, and a repaint of the window costs tens of milliseconds when the cores are shared.
 //
 // Runs the real program under an Xvfb and openbox of its own, through the end-to-end harness:
 //   cd tests/e2e && npx vite-node --root ../.. ../../bench/clip_trim_bench.ts [-- --rounds 3]

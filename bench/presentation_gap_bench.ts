@@ -255,12 +255,17 @@ async function main(): Promise<void> {
         return record;
       };
       const clips = await modeRun(false);
-      const modeGaps = starts.slice(1).flatMap((start, index) => {
-        const end = starts[index] + clipSeconds;
-        const pause = clips.pauses.find((entry) => Math.abs(entry.media - end) < 0.3);
-        const gap = pause ? firstFrameAfter(clips.frames, pause.t, start) : null;
-        return gap === null ? [] : [gap];
-      });
+      // Each jump runs from the last pause before the next clip's first frame (the player may
+      // already be seeking to the next start when its pause event is seen) to that frame.
+      const modeGaps: number[] = [];
+      let since = 0;
+      for (const start of starts) {
+        const frame = clips.frames.find((entry) => entry.t >= since && Math.abs(entry.media - start) < 0.4);
+        if (!frame) continue;
+        const pause = clips.pauses.filter((entry) => entry.t >= since && entry.t <= frame.t).at(-1);
+        if (since > 0 && pause) modeGaps.push(frame.t - pause.t);
+        since = frame.t;
+      }
       console.log("mode", clips.pauses.length, "pauses", clips.frames.length, "frames");
       const cards = await modeRun(true);
       const cardGaps = cards.cardEnds.flatMap((ended) => {

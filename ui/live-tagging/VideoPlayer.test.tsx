@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { createRef } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
 import {
@@ -13,7 +14,7 @@ import {
   type ClipReviewMessage,
 } from "./playbackSync";
 import { usePlaybackStore } from "./usePlaybackStore";
-import { VideoPlayer, type VideoPlayerProps } from "./VideoPlayer";
+import { VideoPlayer, type VideoPlayerHandle, type VideoPlayerProps } from "./VideoPlayer";
 import { advanceTo, failMedia, installFakeMedia, loadMetadata, mediaState } from "./testing/fakeMediaElement";
 
 const item: ClipReviewItem = {
@@ -256,6 +257,42 @@ describe("options for a player that presents", () => {
     });
     await vi.waitFor(() => expect(video.currentTime).toBe(15));
     expect(screen.getByText("Rebound / Left, Offensive")).toBeTruthy();
+  });
+});
+
+describe("a review the page starts directly", () => {
+  // Fault: a presenting player paused at a clip's end and went straight on to the next clip; the
+  // engine's pause event, which comes a task later, then stopped the new clip's review, so that
+  // clip never ended and the presentation stood still on the game footage.
+  it("plays at once and is announced; neither its own echo nor the last clip's late pause undoes it", async () => {
+    const handle = createRef<VideoPlayerHandle>();
+    const onEnd = vi.fn();
+    const view = render(
+      <I18nProvider>
+        <VideoPlayer ref={handle} videoPath="/videos/game.mp4" onBoundedPlaybackEnd={onEnd} followsReviewStops={false} />
+      </I18nProvider>,
+    );
+    const video = view.container.querySelector("video") as HTMLVideoElement;
+    const next = { ...item, id: "r8", clipStartSeconds: 40, clipEndSeconds: 45 };
+    expect(handle.current?.startReview(next)).toBe(false);
+    act(() => loadMetadata(video, 60));
+    act(() => expect(handle.current?.startReview(next)).toBe(true));
+    expect(video.currentTime).toBe(40);
+    expect(video.paused).toBe(false);
+    act(() => {
+      video.dispatchEvent(new Event("pause"));
+      advanceTo(video, 42);
+    });
+    await vi.waitFor(() => expect(reviewMessages.filter((m) => m.type === "clip-review:start")).toHaveLength(1));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(video.currentTime).toBe(42);
+    act(() => advanceTo(video, 45.1));
+    expect(video.paused).toBe(true);
+    expect(onEnd).toHaveBeenCalledWith(expect.objectContaining({ id: "r8" }));
+    await stopsReceived(1);
+    // Only the echo is skipped: the same clip asked for again through the channel restarts.
+    startClipReview(next);
+    await vi.waitFor(() => expect(video.currentTime).toBe(40));
   });
 });
 

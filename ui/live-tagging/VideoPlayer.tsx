@@ -1,4 +1,4 @@
-import { useEffect, useRef } from "react";
+import { forwardRef, useEffect, useImperativeHandle, useRef } from "react";
 import { useI18n } from "../i18n";
 import { formatTime } from "./formatTime";
 import { startClipReview, type ClipReviewItem } from "./playbackSync";
@@ -30,6 +30,13 @@ export interface VideoPlayerProps {
   followsReviewStops?: boolean;
 }
 
+// What a page may ask of its player directly, without a round trip through the review channel.
+export interface VideoPlayerHandle {
+  // Starts the bounded review on this player at once and announces it to every window; false
+  // while no video is loaded (the page then asks through `autoReviewKey`).
+  startReview(item: ClipReviewItem): boolean;
+}
+
 // The review restarted by the main toggle: from the current time when it lies inside the clip,
 // else from the clip's start.
 export function reviewFromCurrentTime(item: ClipReviewItem, currentTime: number): ClipReviewItem {
@@ -48,7 +55,7 @@ export function reviewLabelText(item: ClipReviewItem, noCategory: string): strin
   return item.descriptorNames.length > 0 ? `${category} / ${item.descriptorNames.join(", ")}` : category;
 }
 
-export function VideoPlayer({
+export const VideoPlayer = forwardRef<VideoPlayerHandle, VideoPlayerProps>(function VideoPlayer({
   videoPath,
   videoFilename = null,
   boundedClipReviewItem = null,
@@ -64,7 +71,7 @@ export function VideoPlayer({
   publishesPlaybackClock = false,
   toggleKeysRunMainToggle = false,
   followsReviewStops = true,
-}: VideoPlayerProps) {
+}, handleRef) {
   const { t } = useI18n();
   const rootRef = useRef<HTMLDivElement>(null);
   const mainToggleRef = useRef<() => void>(() => {});
@@ -75,7 +82,8 @@ export function VideoPlayer({
     followsReviewStops,
     onToggleKey: toggleKeysRunMainToggle ? () => mainToggleRef.current() : undefined,
   });
-  const { status, isPlaying, currentTime, duration } = playback;
+  const { status, isPlaying, currentTime, duration, startAnnouncedReview } = playback;
+  useImperativeHandle(handleRef, () => ({ startReview: startAnnouncedReview }), [startAnnouncedReview]);
 
   const mainToggle = () => {
     if (boundedClipReviewItem) {
@@ -237,4 +245,4 @@ export function VideoPlayer({
       )}
     </div>
   );
-}
+});

@@ -3,7 +3,10 @@ import { translate } from "../i18n";
 import {
   ageMs,
   clearPlaybackClock,
+  currentWindowLabel,
+  normalizeClipReviewItem,
   playbackHotkeyAction,
+  publishClipReview,
   readClipReviewState,
   readLatestSeekCommand,
   stopClipReview,
@@ -73,6 +76,7 @@ export interface VideoPlayback {
   speedUp(): void;
   slowDown(): void;
   startBoundedReview(item: ClipReviewItem): void;
+  startAnnouncedReview(item: ClipReviewItem): boolean;
   requestFullscreen(element: Element | null): void;
 }
 
@@ -124,6 +128,14 @@ export function repeatsWhenHeld(action: PlayerKeyAction): boolean {
   return action.kind === "seek-by";
 }
 
+// Which start a window's own echo repeats: the same item with the same bounds.
+function reviewEchoKey(item: ClipReviewItem): string {
+  return JSON.stringify([item.id, item.clipStartSeconds, item.clipEndSeconds]);
+}
+
+// Announced starts whose echo has not come back yet; a few suffice, the echo follows at once.
+const pendingEchoLimit = 8;
+
 function mediaErrorRecord(element: HTMLVideoElement) {
   return {
     errorCode: element.error ? element.error.code : null,
@@ -148,6 +160,9 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
   const [status, setStatus] = useState<VideoPlayerStatus>(sourceUrl ? "loading" : "empty");
   const [error, setError] = useState<string | null>(null);
   const [hasController, setHasController] = useState(false);
+  const statusRef = useRef<VideoPlayerStatus>(status);
+  statusRef.current = status;
+  const pendingEchoes = useRef<string[]>([]);
 
   const currentTime = usePlaybackStore((state) => state.currentTime);
   const duration = usePlaybackStore((state) => state.duration);
@@ -241,6 +256,21 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
     [play, publish, setReview],
   );
 
+  // The review starts on this element at once and is then announced to every window (which
+  // play along); this window's own echo of it is not started a second time. Going through the
+  // channel first would cost a round trip, and its seek would land on top of the previous one.
+  const startAnnouncedReview = useCallback(
+    (item: ClipReviewItem) => {
+      if (!controllerRef.current || statusRef.current !== "ready") return false;
+      const normalized = normalizeClipReviewItem(item);
+      startBoundedReview(normalized);
+      pendingEchoes.current = [...pendingEchoes.current.slice(1 - pendingEchoLimit), reviewEchoKey(normalized)];
+      publishClipReview(normalized);
+      return true;
+    },
+    [startBoundedReview],
+  );
+
   const requestFullscreen = useCallback((element: Element | null) => {
     if (!element) return;
     try {
@@ -299,6 +329,9 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
     const endReview = () => setReview(null);
     const onPlay = () => usePlaybackStore.getState().setIsPlaying(true);
     const onPause = () => {
+      // The event comes a task after the pause: an element playing again by then was paused at
+      // a review's end and sent straight on to the next review, which this pause must not stop.
+      if (!element.paused) return;
       usePlaybackStore.getState().setIsPlaying(false);
       const review = reviewRef.current;
       if (review) {
@@ -391,8 +424,16 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
   // Commands and review requests from every window.
   useEffect(() => {
     const stopReviews = subscribeClipReview((message) => {
-      if (message.type === "clip-review:start") startBoundedReview(message.item);
-      else if (message.type === "clip-review:stop" && optionsRef.current.followsReviewStops !== false) setReview(null);
+      if (message.type === "clip-review:start") {
+        if (message.senderLabel === currentWindowLabel()) {
+          const echo = pendingEchoes.current.indexOf(reviewEchoKey(message.item));
+          if (echo >= 0) {
+            pendingEchoes.current = pendingEchoes.current.filter((_, index) => index !== echo);
+            return;
+          }
+        }
+        startBoundedReview(message.item);
+      } else if (message.type === "clip-review:stop" && optionsRef.current.followsReviewStops !== false) setReview(null);
     });
     const stopCommands = subscribePlaybackCommands((command) => {
       if (!controllerRef.current) return;
@@ -457,6 +498,7 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
     speedUp,
     slowDown,
     startBoundedReview,
+    startAnnouncedReview,
     requestFullscreen,
   };
 }

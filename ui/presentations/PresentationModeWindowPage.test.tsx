@@ -135,6 +135,24 @@ describe("presentation mode", () => {
     expect(screen.getByRole("button", { name: "Play clip 2" }).getAttribute("aria-current")).toBe("step");
   });
 
+  it("sends the player on to the next clip in the turn of the clip's end, announced once", async () => {
+    store(twoClips());
+    renderPage();
+    act(() => loadMetadata(video(), 600));
+    await waitFor(() => expect(mediaState(video()).paused).toBe(false));
+    act(() => advanceTo(video(), 14.1));
+    // Microtasks only: a start through the page's render and the review channel would come a
+    // task later, after the engine had begun the seek to the clip's end.
+    await Promise.resolve();
+    expect(mediaState(video()).currentTime).toBe(40);
+    expect(mediaState(video()).paused).toBe(false);
+    await waitFor(() => expect(starts()).toEqual(["c1", "c2"]));
+    act(() => advanceTo(video(), 41));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(starts()).toEqual(["c1", "c2"]);
+    expect(mediaState(video()).currentTime).toBe(41);
+  });
+
   it("the last clip ends paused at its end and stays", async () => {
     store(twoClips());
     localStorage.setItem("korvi.presentationMode.state", JSON.stringify({ clipId: "playlist-c2", listId: null }));

@@ -8,7 +8,7 @@ import type { ClipReviewItem } from "../live-tagging/playbackSync";
 import { playlistClipToReviewItem } from "../live-tagging/registerFeedStore";
 import { Tooltip } from "../live-tagging/Tooltip";
 import { usePlaybackStore } from "../live-tagging/usePlaybackStore";
-import { VideoPlayer } from "../live-tagging/VideoPlayer";
+import { VideoPlayer, type VideoPlayerHandle } from "../live-tagging/VideoPlayer";
 import {
   publishPresentationModeWindowStatus,
   readPresentationModeState,
@@ -108,6 +108,7 @@ export function PresentationModeWindowPage() {
   const [scrubSeconds, setScrubSeconds] = useState<number | null>(null);
   const autoplayDone = useRef(false);
   const barRef = useRef<HTMLDivElement>(null);
+  const playerRef = useRef<VideoPlayerHandle>(null);
 
   const playerTime = usePlaybackStore((state) => state.currentTime);
   const isPlaying = usePlaybackStore((state) => state.isPlaying);
@@ -128,6 +129,10 @@ export function PresentationModeWindowPage() {
   timelineRef.current = timeline;
   const indexRef = useRef(index);
   indexRef.current = index;
+  const presentationRef = useRef(presentation);
+  presentationRef.current = presentation;
+  const videoPathRef = useRef(videoPath);
+  videoPathRef.current = videoPath;
 
   const jumpTo = useCallback((target: number, sourceSeconds: number | null = null) => {
     const next = timelineRef.current[target];
@@ -139,7 +144,15 @@ export function PresentationModeWindowPage() {
     }
     const item = playlistClipToReviewItem(next.clip);
     const start = sourceSeconds === null ? item.clipStartSeconds : clampIntoClip(next.clip, sourceSeconds);
-    setReviewRequest({ item: { ...item, clipStartSeconds: start }, key: `${next.clip.clipId}-start-${Date.now()}` });
+    const review = { ...item, clipStartSeconds: start };
+    // The player already holding this clip's video seeks and plays at once; one that is loading,
+    // another video or a player still to be mounted after a card takes the request when ready.
+    const samePlayer = resolvePresentationVideoPath(next.clip, presentationRef.current) === videoPathRef.current;
+    if (samePlayer && playerRef.current?.startReview(review)) {
+      setReviewRequest(null);
+      return;
+    }
+    setReviewRequest({ item: review, key: `${next.clip.clipId}-start-${Date.now()}` });
   }, []);
 
   useEffect(() => {
@@ -203,7 +216,9 @@ export function PresentationModeWindowPage() {
   const onClipEnd = useCallback(
     (item: ClipReviewItem) => {
       const next = indexAfterClipEnd(timelineRef.current, indexRef.current, item.id);
-      if (next !== null) jumpTo(next);
+      // After the player has finished with the clip's end (paused there, the stop posted), yet
+      // before the engine runs the seek to that end: the next clip's seek replaces it.
+      if (next !== null) queueMicrotask(() => jumpTo(next));
     },
     [jumpTo],
   );
@@ -274,6 +289,7 @@ export function PresentationModeWindowPage() {
           <TitleCardView titleCard={currentCard} />
         ) : (
           <VideoPlayer
+            ref={playerRef}
             videoPath={videoPath}
             boundedClipReviewItem={currentClip ? playlistClipToReviewItem(currentClip) : null}
             autoReviewItem={reviewRequest?.item ?? null}
