@@ -752,10 +752,8 @@ describe("a coach's game", () => {
           }
           // The clip editor follows the playlist, which now holds the presentation's active list: it
           // may show its clip or say that the clip is gone, in Russian either way.
-          await waitFor("the clip editor in Russian", async () => {
-            const text = await textOf(korvi, clipEditorLabel, ".clip-editor-eyebrow");
-            return text !== null && text !== "Quick Edit";
-          }, 30_000);
+          await until("the clip editor in Russian", () => textOf(korvi, clipEditorLabel, ".clip-editor-notice-title, .clip-timeline-label"), (text) =>
+            text !== null && !["Clip not found", "Local Clip Timeline"].includes(text));
           await waitFor("the playlist window in Russian", async () => {
             const name = await korvi.evaluate<string | null>(playlistLabel, `return document.querySelector(".playlist-toolbar button")?.getAttribute("aria-label") ?? null;`);
             return name !== null && name !== "Produce presentation";
