@@ -738,9 +738,10 @@ describe("a coach's game", () => {
           }
           // The clip editor follows the playlist, which now holds the presentation's active list: it
           // may show its clip or say that the clip is gone, in Russian either way.
+          // "Quick Edit" stays English in Russian too: a label of either view tells the language.
           await waitFor("the clip editor in Russian", async () => {
-            const text = await textOf(korvi, clipEditorLabel, ".clip-editor-eyebrow");
-            return text !== null && text !== "Quick Edit";
+            const text = await textOf(korvi, clipEditorLabel, ".clip-editor-label, .clip-editor-notice-title");
+            return text === "Цвет" || text === "Клип не найден";
           }, 10_000);
           await waitFor("the playlist window in Russian", async () => {
             const name = await korvi.evaluate<string | null>(playlistLabel, `return document.querySelector(".playlist-toolbar button")?.getAttribute("aria-label") ?? null;`);
