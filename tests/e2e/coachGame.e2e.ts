@@ -740,7 +740,7 @@ describe("a coach's game", () => {
           // may show its clip or say that the clip is gone, in Russian either way.
           // "Quick Edit" stays English in Russian too: a label of either view tells the language.
           await waitFor("the clip editor in Russian", async () => {
-            const text = await textOf(korvi, clipEditorLabel, ".clip-editor-label, .clip-editor-notice-title");
+            const text = await textOf(korvi, clipEditorLabel, "span.clip-editor-label, .clip-editor-notice-title");
             return text === "Цвет" || text === "Клип не найден";
           }, 10_000);
           await waitFor("the playlist window in Russian", async () => {
