@@ -28,6 +28,8 @@ export interface VideoPlayerProps {
   toggleKeysRunMainToggle?: boolean;
   // False: another window's `clip-review:stop` does not end this player's bounded review.
   followsReviewStops?: boolean;
+  // Kept loaded out of sight: no keys, no other window's reviews or commands (see the hook).
+  standby?: boolean;
 }
 
 // What a page may ask of its player directly, without a round trip through the review channel.
@@ -71,6 +73,7 @@ export const VideoPlayer = forwardRef<VideoPlayerHandle, VideoPlayerProps>(funct
   publishesPlaybackClock = false,
   toggleKeysRunMainToggle = false,
   followsReviewStops = true,
+  standby = false,
 }, handleRef) {
   const { t } = useI18n();
   const rootRef = useRef<HTMLDivElement>(null);
@@ -80,6 +83,7 @@ export const VideoPlayer = forwardRef<VideoPlayerHandle, VideoPlayerProps>(funct
     onClipReviewEnd: onBoundedPlaybackEnd,
     publishesPlaybackClock,
     followsReviewStops,
+    standby,
     onToggleKey: toggleKeysRunMainToggle ? () => mainToggleRef.current() : undefined,
   });
   const { status, isPlaying, currentTime, duration, startAnnouncedReview } = playback;

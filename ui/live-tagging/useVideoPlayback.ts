@@ -37,6 +37,9 @@ export const clipReviewFreshnessMs = 15_000;
 export const metadataTimeoutMs = 10_000;
 export const playbackClockIntervalMs = 250;
 
+// A seek lands on a frame, a few milliseconds off the time asked for.
+const samePlaceSeconds = 0.02;
+
 // HTMLMediaElement.HAVE_METADATA, written out for elements that do not carry the constant.
 const haveMetadata = 1;
 
@@ -52,6 +55,10 @@ export interface VideoPlaybackOptions {
   onToggleKey?: () => void;
   // False: a stop posted by another window leaves this player's bounded review running.
   followsReviewStops?: boolean;
+  // Held out of sight (presentation mode's title card covers it): the video stays loaded where
+  // the page puts it, but the player takes no keys, no other window's reviews or commands, and
+  // resumes nothing when it loads, as if it were not there.
+  standby?: boolean;
 }
 
 export interface VideoPlayback {
@@ -249,7 +256,9 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
       if (!controller) return;
       const bounded = boundedReviewItem(item, controller.getDuration());
       setReview(bounded);
-      controller.seek(bounded.clipStartSeconds);
+      // An element already at the start (sent there while out of sight, or still on its way)
+      // plays from there: a seek to the same place would decode it all again.
+      if (Math.abs(controller.getCurrentTime() - bounded.clipStartSeconds) > samePlaceSeconds) controller.seek(bounded.clipStartSeconds);
       publish();
       void play();
     },
@@ -310,6 +319,7 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
       publish();
       setRate(usePlaybackStore.getState().playbackRate);
       setStatus("ready");
+      if (optionsRef.current.standby) return;
       const seek = readLatestSeekCommand();
       if (seek) {
         controller.seek(seek.timestampSeconds);
@@ -421,9 +431,19 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
     };
   }, [sourceUrl, videoPath, sourceType, publish, setRate, play, startBoundedReview, setReview]);
 
+  // Put out of sight, the player stops as if it went: the review ends without a stop message
+  // (nobody abandoned it) and the video pauses.
+  const { standby = false } = options;
+  useEffect(() => {
+    if (!standby) return;
+    setReview(null);
+    controllerRef.current?.pause();
+  }, [standby, setReview]);
+
   // Commands and review requests from every window.
   useEffect(() => {
     const stopReviews = subscribeClipReview((message) => {
+      if (optionsRef.current.standby) return;
       if (message.type === "clip-review:start") {
         if (message.senderLabel === currentWindowLabel()) {
           const echo = pendingEchoes.current.indexOf(reviewEchoKey(message.item));
@@ -436,7 +456,7 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
       } else if (message.type === "clip-review:stop" && optionsRef.current.followsReviewStops !== false) setReview(null);
     });
     const stopCommands = subscribePlaybackCommands((command) => {
-      if (!controllerRef.current) return;
+      if (!controllerRef.current || optionsRef.current.standby) return;
       switch (command.type) {
         case "playback:seek":
           if (typeof command.timestampSeconds !== "number") return;
@@ -463,6 +483,7 @@ export function useVideoPlayback(options: VideoPlaybackOptions): VideoPlayback {
   useEffect(() => {
     if (!hasController) return;
     const onKeyDown = (event: KeyboardEvent) => {
+      if (optionsRef.current.standby) return;
       const action = playerKeyAction(event);
       if (!action) return;
       event.preventDefault();

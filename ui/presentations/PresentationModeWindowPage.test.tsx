@@ -1,7 +1,8 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { I18nProvider } from "../i18n";
-import { stopClipReview, subscribeClipReview, type ClipReviewMessage } from "../live-tagging/playbackSync";
+import { startClipReview, stopClipReview, subscribeClipReview, type ClipReviewMessage } from "../live-tagging/playbackSync";
+import { playlistClipToReviewItem } from "../live-tagging/registerFeedStore";
 import { advanceTo, installFakeMedia, loadMetadata, mediaState } from "../live-tagging/testing/fakeMediaElement";
 import { usePlaybackStore } from "../live-tagging/usePlaybackStore";
 import { presentationModeWindowStatusKey, readPresentationModeState } from "../shell/windows/presentationModeRecords";
@@ -85,7 +86,7 @@ describe("presentation mode", () => {
     store(presentation);
     renderPage();
     expect(screen.getByTestId("title-card-view").textContent).toBe("Opening");
-    expect(document.querySelector("video")).toBeNull();
+    expect(document.querySelector(".presentation-mode-player.is-standby")).not.toBeNull();
     act(() => vi.advanceTimersByTime(1500));
     expect(screen.getAllByText("00:01 / 00:10").length).toBeGreaterThan(0);
     act(() => vi.advanceTimersByTime(1600));
@@ -151,6 +152,35 @@ describe("presentation mode", () => {
     await new Promise((resolve) => setTimeout(resolve, 20));
     expect(starts()).toEqual(["c1", "c2"]);
     expect(mediaState(video()).currentTime).toBe(41);
+  });
+
+  it("under a card keeps the next clip's video waiting at its start, out of sight and deaf, then plays it without a reload", async () => {
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval", "Date"] });
+    const presentation = twoClips();
+    presentation.lists = [fixtureList("A", 1, ["playlist-c1"]), fixtureList("B", 3, [fixtureCard("Break", "B", 2, 1000), "playlist-c2"])];
+    store(presentation);
+    renderPage();
+    const player = video();
+    act(() => loadMetadata(player, 600));
+    await waitFor(() => expect(mediaState(player).paused).toBe(false));
+    const loads = mediaState(player).loads;
+    act(() => advanceTo(player, 14.1));
+    await waitFor(() => expect(screen.getByTestId("title-card-view").textContent).toBe("Break"));
+    await waitFor(() => expect(mediaState(player).currentTime).toBe(40));
+    expect(document.querySelector(".presentation-mode-player.is-standby")).not.toBeNull();
+    // Neither a key nor another window's review plays the video behind the card.
+    fireEvent.keyDown(window, { key: " ", code: "Space" });
+    act(() => startClipReview(playlistClipToReviewItem(presentation.clips[0])));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(mediaState(player).paused).toBe(true);
+    expect(mediaState(player).currentTime).toBe(40);
+    act(() => vi.advanceTimersByTime(1100));
+    expect(screen.queryByTestId("title-card-view")).toBeNull();
+    expect(video()).toBe(player);
+    expect(mediaState(player).loads).toBe(loads);
+    expect(mediaState(player).paused).toBe(false);
+    expect(mediaState(player).currentTime).toBe(40);
+    await vi.waitFor(() => expect(starts().at(-1)).toBe("c2"));
   });
 
   it("the last clip ends paused at its end and stays", async () => {

@@ -26,6 +26,7 @@ import {
   progressPercent,
   resolvePresentationVideoPath,
   scrubPositionSeconds,
+  standbyClipOf,
   stepElapsedSeconds,
   stepSharePercent,
   titleCardTickMs,
@@ -117,7 +118,9 @@ export function PresentationModeWindowPage() {
   const { step, index } = currentStepOf(timeline, currentStepId);
   const currentClip = step?.type === "clip" ? step.clip : null;
   const currentCard = step?.type === "title_card" ? step.titleCard : null;
-  const videoPath = resolvePresentationVideoPath(currentClip, presentation);
+  // Under a card the player stays, out of sight, on the video of the clip to come.
+  const standbyClip = currentCard ? (standbyClipOf(timeline, index)?.clip ?? null) : null;
+  const videoPath = resolvePresentationVideoPath(currentClip ?? standbyClip, presentation);
   const total = timelineDurationSeconds(timeline);
   const offset = timelineOffsetSeconds(timeline, index);
   const position = Math.min(total, offset + stepElapsedSeconds(step, playerTime, titleCardElapsed));
@@ -199,6 +202,13 @@ export function PresentationModeWindowPage() {
     setTitleCardElapsed(0);
     setReviewRequest(null);
     const stepIndex = index;
+    // The clip after the card is found in its video meanwhile, so the card gives way to its
+    // first frame at once.
+    const standby = standbyClipOf(timelineRef.current, stepIndex);
+    if (standby?.follows) {
+      const seconds = standby.clip.clipStartSeconds;
+      setSeekRequest({ seconds, key: `${standby.clip.clipId}-standby-${seconds}-${Date.now()}` });
+    }
     const ticker = setInterval(() => {
       const elapsed = (Date.now() - startedAt) / 1000;
       setTitleCardElapsed(Math.min(elapsed, duration));
@@ -285,9 +295,7 @@ export function PresentationModeWindowPage() {
   return (
     <div className="presentation-mode">
       <main className="presentation-mode-stage">
-        {currentCard ? (
-          <TitleCardView titleCard={currentCard} />
-        ) : (
+        <div className={`presentation-mode-player${currentCard ? " is-standby" : ""}`} aria-hidden={currentCard ? true : undefined}>
           <VideoPlayer
             ref={playerRef}
             videoPath={videoPath}
@@ -303,7 +311,13 @@ export function PresentationModeWindowPage() {
             onBoundedPlaybackEnd={onClipEnd}
             toggleKeysRunMainToggle
             followsReviewStops={false}
+            standby={currentCard !== null}
           />
+        </div>
+        {currentCard && (
+          <div className="presentation-mode-card">
+            <TitleCardView titleCard={currentCard} />
+          </div>
         )}
       </main>
       <section className="presentation-mode-notes">

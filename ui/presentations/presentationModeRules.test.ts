@@ -10,6 +10,7 @@ import {
   progressPercent,
   resolvePresentationVideoPath,
   scrubPositionSeconds,
+  standbyClipOf,
   stepElapsedSeconds,
   stepSharePercent,
   toggleFullscreen,
@@ -103,6 +104,33 @@ describe("moving between steps", () => {
     expect(twoLists.map((step) => step.id)).toEqual(["A:clip:playlist-c1", "A:clip:playlist-c2", "B:clip:playlist-c1", "B:clip:playlist-c3"]);
     expect(indexAfterClipEnd(twoLists, 2, "c1")).toBe(3);
     expect(indexAfterClipEnd(twoLists, 0, "c1")).toBe(1);
+  });
+});
+
+describe("the clip a card keeps waiting", () => {
+  // Structure: card T1, list A (c1), cards T2 and T3, list B (c2), card T4.
+  const withCards = buildPlaybackTimeline(
+    fixturePresentation(
+      [
+        fixtureList("A", 2, [fixtureCard("T1", "A", 1), "playlist-c1"]),
+        fixtureList("B", 5, [fixtureCard("T2", "B", 3), fixtureCard("T3", "B", 4), fixtureCard("T4", "B", 6), "playlist-c2"]),
+      ],
+      clips,
+    ),
+  );
+  it.each([
+    { card: "T1", clip: "playlist-c1", follows: true },
+    { card: "T2", clip: "playlist-c2", follows: true },
+    { card: "T3", clip: "playlist-c2", follows: true },
+    // After the last clip the player keeps the video it had.
+    { card: "T4", clip: "playlist-c2", follows: false },
+  ])("$card: $clip", ({ card, clip, follows }) => {
+    const index = withCards.findIndex((step) => step.id === card);
+    expect(standbyClipOf(withCards, index)).toMatchObject({ clip: { clipId: clip }, follows });
+  });
+
+  it("is none without clips", () => {
+    expect(standbyClipOf(buildPlaybackTimeline(fixturePresentation([fixtureList("A", 1, [fixtureCard("T", "A", 0)])], [])), 0)).toBeNull();
   });
 });
 

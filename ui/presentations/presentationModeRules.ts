@@ -90,6 +90,26 @@ export function indexAfterClipEnd(
   return ended + 1;
 }
 
+export interface StandbyClip {
+  clip: PlaylistClip;
+  // The clip comes after the card: the player waits at its start, so it plays at once.
+  follows: boolean;
+}
+
+// The clip whose video the player keeps loaded while a title card covers it: the next clip after
+// the card, else (after the last clip) the one before it.
+export function standbyClipOf(timeline: readonly PlaybackTimelineItem[], cardIndex: number): StandbyClip | null {
+  for (let index = cardIndex + 1; index < timeline.length; index += 1) {
+    const step = timeline[index];
+    if (step.type === "clip") return { clip: step.clip, follows: true };
+  }
+  for (let index = Math.min(cardIndex, timeline.length) - 1; index >= 0; index -= 1) {
+    const step = timeline[index];
+    if (step.type === "clip") return { clip: step.clip, follows: false };
+  }
+  return null;
+}
+
 export function previousStepIndex(currentIndex: number): number {
   return Math.max(0, currentIndex - 1);
 }
