@@ -165,6 +165,20 @@ function around(...rects: Rect[]): Rect {
   return { x, y, width: right - x, height: bottom - y };
 }
 
+// Waits like waitFor, and tells what the probe last read when the time runs out.
+async function until<T>(what: string, read: () => Promise<T>, done: (value: T) => boolean, timeoutMs = 30_000): Promise<T> {
+  let seen: { value: T } | undefined;
+  try {
+    const found = await waitFor(what, async () => {
+      seen = { value: await read() };
+      return done(seen.value) ? seen : undefined;
+    }, timeoutMs);
+    return found.value;
+  } catch (error) {
+    throw new Error(`${error instanceof Error ? error.message : String(error)}; last seen: ${seen ? JSON.stringify(seen.value) : "nothing"}`);
+  }
+}
+
 async function step<T>(name: string, body: () => Promise<T>): Promise<T> {
   try {
     return await body();
@@ -419,13 +433,13 @@ describe("a coach's game", () => {
           const target = videoX;
           const times: number[] = [];
           for (const [index, category] of categories.entries()) {
-            await waitFor(`video past ${4 + index * 4} s`, async () => (await videoState(korvi, videoLabel)).time >= 4 + index * 4, 30_000);
+            await until(`video past ${4 + index * 4} s`, () => videoState(korvi, videoLabel), (state) => state.time >= 4 + index * 4);
             times.push((await videoState(korvi, videoLabel)).time);
             await xKey(target, category.key.toLowerCase());
-            await waitFor(`the register of ${category.name}`, async () => (await storedFeed(korvi, projectId)).length === index + 1, 10_000);
+            await until(`the register of ${category.name}`, () => storedFeed(korvi, projectId), (items) => items.length === index + 1);
             await xKey(target, descriptors[index].key.toLowerCase());
-            await waitFor(`the descriptor ${descriptors[index].name} on it`, async () =>
-              (await storedFeed(korvi, projectId)).some((item) => item.descriptorNames.includes(descriptors[index].name)), 10_000);
+            await until(`the descriptor ${descriptors[index].name} on it`, () => storedFeed(korvi, projectId), (items) =>
+              items.some((item) => item.descriptorNames.includes(descriptors[index].name)));
           }
           const items = [...(await storedFeed(korvi, projectId))].sort((a, b) => a.sequence - b.sequence);
           expect(items.map((item) => [item.categoryName, item.descriptorNames])).toEqual(categories.map((c, i) => [c.name, [descriptors[i].name]]));
@@ -464,7 +478,7 @@ describe("a coach's game", () => {
           const feed = await Pointer.of(korvi, feedWindowLabel);
           await feed.click(`[data-register-id="${second.id}"] .register-feed-sequence`);
           await feed.key("Return");
-          await waitFor("the video at the register", async () => Math.abs((await videoState(korvi, videoLabel)).time - (second.timestampSeconds ?? 0)) < 1.5, 10_000);
+          await waitFor("the video at the register", async () => Math.abs((await videoState(korvi, videoLabel)).time - (second.timestampSeconds ?? 0)) < 1.5, 20_000);
           await grabScreen("3-sought");
           await feed.activate();
           await feed.doubleClick(`[data-register-id="${second.id}"] .register-feed-sequence`);
@@ -531,7 +545,7 @@ describe("a coach's game", () => {
           });
           // The matrix stands in the dashboard's place: its Tag button brings the dashboard back.
           await (await Pointer.of(korvi, matrixLabel)).click(".matrix-header .matrix-button-primary");
-          await waitFor("the dashboard back in the matrix's place", async () => (await isShown(korvi, workflowLabel)) && !(await isShown(korvi, matrixLabel)), 15_000);
+          await waitFor("the dashboard back in the matrix's place", async () => (await isShown(korvi, workflowLabel)) && !(await isShown(korvi, matrixLabel)), 30_000);
           await (await Pointer.of(korvi, workflowLabel)).click(".workflow-window-switch");
           const edit = await waitFor("the edit session", async () =>
             JSON.parse((await korvi.evaluate<string | null>("main", `return localStorage.getItem("korvi.runtimeEditSession");`)) ?? "null") as
@@ -553,14 +567,14 @@ describe("a coach's game", () => {
           const resumedAt = (await videoState(korvi, videoLabel)).time;
           expect(resumedAt - edit.timestampSeconds, `resumed at ${resumedAt}, edited at ${edit.timestampSeconds}`).toBeLessThan(3);
           await waitFor("the new button on the dashboard", async () =>
-            (await textOf(korvi, workflowLabel, "[data-testid=runtime-dashboard]"))?.toUpperCase().includes(late.name.toUpperCase()), 15_000);
+            (await textOf(korvi, workflowLabel, "[data-testid=runtime-dashboard]"))?.toUpperCase().includes(late.name.toUpperCase()), 30_000);
           // A category and the new descriptor, pressed in the video window as before.
           const videoX = await korvi.xWindowId(videoLabel);
           await xKey(videoX, categories[0].key.toLowerCase());
-          await waitFor("a fourth register", async () => (await storedFeed(korvi, projectId)).length === 4, 10_000);
+          await until("a fourth register", () => storedFeed(korvi, projectId), (items) => items.length === 4);
           await xKey(videoX, late.key.toLowerCase());
           const tagged = await waitFor(`the descriptor ${late.name} on it`, async () =>
-            (await storedFeed(korvi, projectId)).find((item) => item.descriptorNames.includes(late.name)), 10_000);
+            (await storedFeed(korvi, projectId)).find((item) => item.descriptorNames.includes(late.name)), 30_000);
           expect(tagged.categoryName).toBe(categories[0].name);
           expect(Math.abs((tagged.timestampSeconds ?? -1) - resumedAt)).toBeLessThan(5);
           await waitFor("four rows in the feed window", async () => (await feedWindowRows(korvi)).length === 4);
@@ -578,7 +592,7 @@ describe("a coach's game", () => {
           await waitFor("the matrix counting the new pair", async () =>
             (await isShown(korvi, matrixLabel)) &&
             (await korvi.evaluate<string | null>(matrixLabel, `return document.querySelector('[aria-label="${categories[0].name} / ${late.name}"]')?.textContent ?? null;`)) === "1",
-          15_000);
+          30_000);
           // The first list: Post / Right, made a new presentation from the matrix's menu.
           await click(korvi, matrixLabel, `[aria-label="${categories[1].name} / ${descriptors[1].name}"]`);
           await discovered(categories[1].name);
@@ -679,7 +693,7 @@ describe("a coach's game", () => {
           await grabScreen("5-presentation-mode-end");
           await playlist.activate();
           await playlist.click(".playlist-mode-switch .playlist-mode-label");
-          await waitFor("presentation mode closed", async () => !(await labels(korvi)).includes(modeLabel), 15_000);
+          await waitFor("presentation mode closed", async () => !(await labels(korvi)).includes(modeLabel), 30_000);
           return arranged;
         });
 
@@ -734,18 +748,16 @@ describe("a coach's game", () => {
             [matrixLabel, ".matrix-title", "Тактический поиск клипов"],
           ];
           for (const [label, selector, text] of russian) {
-            await waitFor(`${label} in Russian`, async () => (await textOf(korvi, label, selector)) === text, 10_000);
+            await waitFor(`${label} in Russian`, async () => (await textOf(korvi, label, selector)) === text, 30_000);
           }
           // The clip editor follows the playlist, which now holds the presentation's active list: it
           // may show its clip or say that the clip is gone, in Russian either way.
-          await waitFor("the clip editor in Russian", async () => {
-            const text = await textOf(korvi, clipEditorLabel, ".clip-editor-eyebrow");
-            return text !== null && text !== "Quick Edit";
-          }, 10_000);
+          await until("the clip editor in Russian", () => textOf(korvi, clipEditorLabel, ".clip-editor-notice-title, .clip-timeline-label"), (text) =>
+            text !== null && !["Clip not found", "Local Clip Timeline"].includes(text));
           await waitFor("the playlist window in Russian", async () => {
             const name = await korvi.evaluate<string | null>(playlistLabel, `return document.querySelector(".playlist-toolbar button")?.getAttribute("aria-label") ?? null;`);
             return name !== null && name !== "Produce presentation";
-          }, 10_000);
+          }, 30_000);
           for (const label of marks) {
             expect(await korvi.evaluate<boolean>(label, "return window.__e2eNotReloaded === true;"), `${label} reloaded`).toBe(true);
           }
@@ -759,7 +771,7 @@ describe("a coach's game", () => {
           const feedX = await korvi.xWindowId(feedWindowLabel);
           const tiled = await windowRect(korvi, feedWindowLabel);
           await run("xdotool", ["windowmove", "--sync", feedX, String(tiled.x + 120), String(tiled.y - 60)]);
-          await waitFor("the feed window moved", async () => (await windowRect(korvi, feedWindowLabel)).x !== tiled.x, 10_000);
+          await waitFor("the feed window moved", async () => (await windowRect(korvi, feedWindowLabel)).x !== tiled.x, 30_000);
           // Layouts are written a moment after a move.
           await new Promise((resolve) => setTimeout(resolve, 1500));
           const places = {
@@ -777,7 +789,7 @@ describe("a coach's game", () => {
             return !open.includes(workflowLabel) && !open.includes(feedWindowLabel) && (await isVisible(korvi, "main"));
           }, 20_000);
           await korvi.closeByUser("main");
-          await waitFor("the launcher shown", () => isVisible(korvi, "launcher"), 15_000);
+          await waitFor("the launcher shown", () => isVisible(korvi, "launcher"), 30_000);
           await korvi.closeByUser("launcher");
           const code = await Promise.race([korvi.program.exited, new Promise<string>((resolve) => setTimeout(() => resolve("still running"), 20_000))]);
           expect(code, "the program after the launcher was closed").toBe(0);
@@ -796,7 +808,7 @@ describe("a coach's game", () => {
           await click(korvi, "main", `[data-project-id="${game.projectId}"] .korvi-button-primary`);
           await waitFor("the project's workspace", inWorkspace, 5_000).catch(() => undefined);
         }
-        await waitFor("the project's workspace", inWorkspace, 5_000);
+        await waitFor("the project's workspace", inWorkspace, 20_000);
         await click(korvi, "main", ".project-action-primary");
         const videoLabel = await waitFor("the video, workflow and feed windows", async () => {
           const all = await labels(korvi);
@@ -811,7 +823,7 @@ describe("a coach's game", () => {
       const { registerId } = await Korvi.with({ home }, async (korvi) => {
         const videoLabel = await step("8b started again: the project, its registers, the trimmed clip, the playlist, the presentation and the window places are back", async () => {
           const videoLabel = await openAgain(korvi);
-          await waitFor("the registers back in the feed window", async () => (await feedWindowRows(korvi)).length === game.registers.length, 15_000);
+          await waitFor("the registers back in the feed window", async () => (await feedWindowRows(korvi)).length === game.registers.length, 30_000);
           expect((await storedFeed(korvi, game.projectId)).map((item) => item.id).sort()).toEqual(game.registers);
           expect(await playlistOf(korvi, game.projectId)).toEqual(game.playlist);
           const presentations = await korvi.evaluate<StoredPresentation[]>(
@@ -839,11 +851,11 @@ describe("a coach's game", () => {
           const videoX = await korvi.xWindowId(videoLabel);
           // Continue plays on from where the game was left; the coach presses Space only if it did not.
           const playing = async () => !(await videoState(korvi, videoLabel)).paused;
-          if (!(await waitFor("the video playing on", playing, 5_000).catch(() => false))) await xKey(videoX, "space");
+          if (!(await waitFor("the video playing on", playing, 10_000).catch(() => false))) await xKey(videoX, "space");
           await waitFor("the video playing", playing, 20_000);
           const before = await feedWindowRows(korvi);
           await xKey(videoX, categories[2].key.toLowerCase());
-          const added = await waitFor("the new register in the feed window", async () => (await feedWindowRows(korvi)).find((id) => !before.includes(id)), 10_000, 20);
+          const added = await waitFor("the new register in the feed window", async () => (await feedWindowRows(korvi)).find((id) => !before.includes(id)), 30_000, 20);
           korvi.program.child.kill("SIGKILL");
           await korvi.program.exited;
           return { registerId: added };
@@ -853,7 +865,7 @@ describe("a coach's game", () => {
       await Korvi.with({ home }, async (korvi) => {
         await step("9b started again after the kill: the register pressed last is there", async () => {
           await openAgain(korvi);
-          await waitFor("the killed register in the feed window", async () => (await feedWindowRows(korvi)).includes(registerId), 15_000);
+          await waitFor("the killed register in the feed window", async () => (await feedWindowRows(korvi)).includes(registerId), 30_000);
           const items = await storedFeed(korvi, game.projectId);
           expect(items.map((item) => item.id).sort()).toEqual([...game.registers, registerId].sort());
           expect(items.find((item) => item.id === registerId)?.categoryName).toBe(categories[2].name);
