@@ -9,6 +9,9 @@ export default defineConfig({
     testTimeout: 120_000,
     hookTimeout: 60_000,
     fileParallelism: false,
+    // A failed test runs once more from a fresh home: on a loaded machine a WebDriver command can
+    // hang while windows come and go. The output marks every test that needed it ("retry x1").
+    retry: 1,
     pool: "forks",
     poolOptions: { forks: { singleFork: true } },
   },
