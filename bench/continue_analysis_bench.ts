@@ -18,59 +18,12 @@ import { Korvi } from "../tests/e2e/harness/korvi";
 import { makeClip } from "../tests/e2e/harness/media";
 import { Pointer } from "../tests/e2e/harness/pointer";
 import { waitFor } from "../tests/e2e/harness/processes";
+import { median, resetWorkstation, workstationReadyPoll } from "./support/benchRounds";
 
 const pairsArgument = process.argv.indexOf("--pairs");
 const pairs = pairsArgument > 0 ? Number(process.argv[pairsArgument + 1]) : 10;
 const tagRoundsArgument = process.argv.indexOf("--tag-rounds");
 const tagRounds = tagRoundsArgument > 0 ? Number(process.argv[tagRoundsArgument + 1]) : 10;
-
-// In the page of `main`: resolves once the three workstation windows are visible and `main` is
-// minimised. Both ways are measured with this one poll.
-const readyPoll = `
-  const inv = window.__korviAutomation.invoke;
-  window.__workstationReady = async (workflowLabel) => {
-    for (;;) {
-      const labels = await inv("plugin:window|get_all_windows", {});
-      const video = labels.find((label) => label.startsWith("video-window-"));
-      if (video && labels.includes("register-feed-window") && labels.includes(workflowLabel)) {
-        const shown = await Promise.all(
-          [video, "register-feed-window", workflowLabel].map((label) => inv("plugin:window|is_visible", { label })),
-        );
-        if (shown.every(Boolean) && (await inv("plugin:window|is_minimized", { label: "main" }))) return;
-      }
-      await new Promise((resolve) => setTimeout(resolve, 2));
-    }
-  };
-  return null;`;
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
-
-async function resetWorkstation(korvi: Korvi, workflowId: string): Promise<void> {
-  await korvi.evaluate(
-    "main",
-    `const w = window.__korviAutomation.registry.windows;
-     await w.closeWorkflowWindow(arguments[0]);
-     await w.closeAllVideoWindows();
-     await w.closeRegisterFeedWindow();
-     await w.showMainWindow();
-     return null;`,
-    workflowId,
-  );
-  await waitFor("a closed workstation", async () =>
-    korvi.evaluate<boolean>(
-      "main",
-      `const inv = window.__korviAutomation.invoke;
-       const labels = await inv("plugin:window|get_all_windows", {});
-       const button = document.querySelector(".project-action-primary");
-       return labels.every((label) => label === "main" || label === "launcher") &&
-         !(await inv("plugin:window|is_minimized", { label: "main" })) && button !== null && !button.disabled;`,
-    ),
-  );
-}
 
 async function throughContinue(korvi: Korvi, workflowLabel: string): Promise<number> {
   return korvi.evaluate<number>(
@@ -216,7 +169,7 @@ async function main(): Promise<void> {
       await waitFor("the workspace page", async () =>
         korvi.evaluate<boolean>("main", `const b = document.querySelector(".project-action-primary"); return b !== null && !b.disabled;`),
       );
-      await korvi.evaluate("main", readyPoll);
+      await korvi.evaluate("main", workstationReadyPoll);
 
       const clicks: number[] = [];
       const openers: number[] = [];

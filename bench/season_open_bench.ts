@@ -15,15 +15,10 @@ import { setup, teardown } from "../tests/e2e/harness/globalSetup";
 import { Korvi } from "../tests/e2e/harness/korvi";
 import { makeClip } from "../tests/e2e/harness/media";
 import { waitFor } from "../tests/e2e/harness/processes";
+import { median, resetWorkstation, workstationReadyPoll } from "./support/benchRounds";
 
 const roundsArgument = process.argv.indexOf("--rounds");
 const rounds = roundsArgument > 0 ? Number(process.argv[roundsArgument + 1]) : 10;
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
 
 // The game's records as the stores write them (the session is written by the opening itself).
 function gameRecords(projectId: string, videoPath: string): Record<string, string> {
@@ -47,46 +42,6 @@ function gameRecords(projectId: string, videoPath: string): Record<string, strin
     [`korvi.playlist.project.${projectId}`]: JSON.stringify({ clips, updatedAt }),
     [`korvi.presentations.project.${projectId}`]: JSON.stringify({ presentations: [presentation], updatedAt }),
   };
-}
-
-// In the page of `main`: resolves once the three workstation windows are visible and `main` is
-// minimised.
-const readyPoll = `
-  const inv = window.__korviAutomation.invoke;
-  window.__workstationReady = async (workflowLabel) => {
-    for (;;) {
-      const labels = await inv("plugin:window|get_all_windows", {});
-      const video = labels.find((label) => label.startsWith("video-window-"));
-      if (video && labels.includes("register-feed-window") && labels.includes(workflowLabel)) {
-        const shown = await Promise.all([video, "register-feed-window", workflowLabel].map((label) => inv("plugin:window|is_visible", { label })));
-        if (shown.every(Boolean) && (await inv("plugin:window|is_minimized", { label: "main" }))) return;
-      }
-      await new Promise((resolve) => setTimeout(resolve, 2));
-    }
-  };
-  return null;`;
-
-async function closeWorkstation(korvi: Korvi, workflowId: string): Promise<void> {
-  await korvi.evaluate(
-    "main",
-    `const w = window.__korviAutomation.registry.windows;
-     await w.closeWorkflowWindow(arguments[0]);
-     await w.closeAllVideoWindows();
-     await w.closeRegisterFeedWindow();
-     await w.showMainWindow();
-     return null;`,
-    workflowId,
-  );
-  await waitFor("a closed workstation", async () =>
-    korvi.evaluate<boolean>(
-      "main",
-      `const inv = window.__korviAutomation.invoke;
-       const labels = await inv("plugin:window|get_all_windows", {});
-       const button = document.querySelector(".project-action-primary");
-       return labels.every((label) => label === "main" || label === "launcher") &&
-         !(await inv("plugin:window|is_minimized", { label: "main" })) && button !== null && !button.disabled;`,
-    ),
-  );
 }
 
 // Another project becomes the one worked on, then the game's records move into the database:
@@ -155,7 +110,7 @@ async function main(): Promise<void> {
         korvi.evaluate<boolean>("main", `const b = document.querySelector(".project-action-primary"); return b !== null && !b.disabled;`),
       );
       await korvi.evaluate("main", "await window.__korviAutomation.registry.projectRecords.startProjectRecordsKeeping(); return null;");
-      await korvi.evaluate("main", readyPoll);
+      await korvi.evaluate("main", workstationReadyPoll);
 
       const fromDatabase: number[] = [];
       const fromLocal: number[] = [];
@@ -164,7 +119,7 @@ async function main(): Promise<void> {
         const order = round % 2 === 0 ? ["database", "local"] : ["local", "database"];
         const line: string[] = [];
         for (const way of order) {
-          await closeWorkstation(korvi, workflowId);
+          await resetWorkstation(korvi, workflowId);
           if (way === "database") {
             const move = await moveGameOut(korvi, gameId, otherId, workflowId);
             if (move.moved < 3) throw new Error(`only ${move.moved} of the game's records moved out`);

@@ -11,12 +11,7 @@
 import { it } from "vitest";
 import { Korvi } from "../tests/e2e/harness/korvi";
 import { run, waitFor } from "../tests/e2e/harness/processes";
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
+import { median } from "./support/benchRounds";
 
 async function launchMain(korvi: Korvi): Promise<void> {
   await korvi.evaluate("launcher", `document.querySelector(".launcher-tile--launchable").click(); return null;`);

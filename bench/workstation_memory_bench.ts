@@ -21,6 +21,7 @@ import { setup, teardown } from "../tests/e2e/harness/globalSetup";
 import { Korvi } from "../tests/e2e/harness/korvi";
 import { Pointer } from "../tests/e2e/harness/pointer";
 import { freePort, run, startProcess, waitFor, type RunningProcess } from "../tests/e2e/harness/processes";
+import { median } from "./support/benchRounds";
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const bareBinary = path.join(process.env.BUILD_DIR ? path.resolve(repository, process.env.BUILD_DIR) : path.join(repository, "build"), "bench", "bare_webview");
@@ -118,12 +119,6 @@ function describeParts(memory: TreeMemory): string {
     .sort((a, b) => b[1].pss - a[1].pss)
     .map(([name, part]) => `${name}${part.count > 1 ? ` x${part.count}` : ""} ${mib(part.pss)} (private dirty ${mib(part.privateDirty)})`)
     .join(", ");
-}
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));

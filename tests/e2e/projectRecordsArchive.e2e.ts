@@ -4,7 +4,7 @@ import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { Korvi } from "./harness/korvi";
 import { waitFor } from "./harness/processes";
-import { feed, feedOf, openMain, openWorkstation, playAt, pressKey } from "./harness/workstation";
+import { createSeasonGames, feed, feedOf, openMain, openWorkstation, playAt, pressKey } from "./harness/workstation";
 
 const screenshots = process.env.KORVI_E2E_SCREENSHOTS ?? fs.mkdtempSync(path.join(os.tmpdir(), "korvi-season-"));
 const games = 82;
@@ -63,15 +63,7 @@ describe("a season of games in the real program", () => {
         await openMain(first);
         const ws = await openWorkstation(first);
         finalId = ws.projectId;
-        const ids = await first.evaluate<string[]>(
-          "main",
-          `const { projects } = window.__korviAutomation.registry; const ids = [];
-           for (let n = 1; n <= arguments[0]; n += 1) ids.push((await projects.createProject({ name: "Игра " + n, videoPath: arguments[1], videoFilename: "game.mp4", dashboardTemplateId: arguments[2] })).id);
-           return ids;`,
-          games,
-          ws.clip,
-          ws.workflowId,
-        );
+        const ids = await createSeasonGames(first, ws, games);
         gameOne = ids[0];
         // The season, written straight into the database as earlier moves left it.
         for (const [index, id] of ids.entries()) {

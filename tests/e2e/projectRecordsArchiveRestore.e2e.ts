@@ -4,7 +4,7 @@ import path from "node:path";
 import { describe, expect, it } from "vitest";
 import { Korvi } from "./harness/korvi";
 import { waitFor } from "./harness/processes";
-import { feed, feedWindowLabel, feedWindowRows, openMain, openWorkstation } from "./harness/workstation";
+import { createSeasonGames, feed, feedWindowLabel, feedWindowRows, openMain, openWorkstation } from "./harness/workstation";
 
 const screenshots = process.env.KORVI_E2E_SCREENSHOTS ?? path.join(os.tmpdir(), "korvi-season-restore-shots");
 const games = 3;
@@ -64,15 +64,7 @@ describe("the season in a restored backup, in the real program", () => {
       await Korvi.with({ home }, async (korvi) => {
         await openMain(korvi);
         const ws = await openWorkstation(korvi);
-        const ids = await korvi.evaluate<string[]>(
-          "main",
-          `const { projects } = window.__korviAutomation.registry; const ids = [];
-           for (let n = 1; n <= arguments[0]; n += 1) ids.push((await projects.createProject({ name: "Игра " + n, videoPath: arguments[1], videoFilename: "game.mp4", dashboardTemplateId: arguments[2] })).id);
-           return ids;`,
-          games,
-          ws.clip,
-          ws.workflowId,
-        );
+        const ids = await createSeasonGames(korvi, ws, games);
         [gameOne, ...otherGames] = ids;
         // The games as earlier moves left them: kept only in the database.
         for (const [index, id] of ids.entries()) {

@@ -2,6 +2,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { describe, expect, it } from "vitest";
+import { pickFolderInDialog } from "./harness/folderDialog";
 import { Korvi } from "./harness/korvi";
 import { Pointer } from "./harness/pointer";
 import { run, waitFor } from "./harness/processes";
@@ -373,12 +374,12 @@ describe("register feed window in the real program", () => {
       await pointer.click(rowCell(20, ".register-feed-sequence"));
 
       await pointer.click(".register-feed-toolbar button[aria-label='Export Video']");
-      await answerFolderDialog(null);
+      await pickFolderInDialog(null);
       await until("the cancelled status", () => text(korvi, ".register-feed-status"), (status) => status === "Export cancelled.");
 
       await pointer.activate();
       await pointer.click(".register-feed-toolbar button[aria-label='Export Video']");
-      await answerFolderDialog(exports);
+      await pickFolderInDialog(exports);
       await waitFor("the export dialog", async () => ((await text(korvi, ".export-dialog-title")) === "Shot #20" ? true : undefined));
       expect(await korvi.evaluate<string>(label, `return document.querySelector(".export-dialog-input").value;`)).toBe("Shot #20.mp4");
       await pointer.activate();
@@ -398,24 +399,3 @@ describe("register feed window in the real program", () => {
   });
 });
 
-// Answers the program's folder dialog as a user would: Escape, or the path typed into its
-// location field.
-async function answerFolderDialog(folder: string | null): Promise<void> {
-  const dialog = await waitFor(
-    "the folder dialog",
-    async () => (await run("xdotool", ["search", "--onlyvisible", "--name", "^Select export folder$"]).catch(() => "")).split("\n")[0] || undefined,
-    60_000,
-  );
-  await run("xdotool", ["windowactivate", "--sync", dialog]);
-  if (folder === null) {
-    await run("xdotool", ["key", "Escape"]);
-    return;
-  }
-  // Out of the Recent view first (the sidebar's Home): there a typed path is not taken.
-  await run("xdotool", ["mousemove", "--window", dialog, "56", "78", "click", "1"]);
-  await new Promise((resolve) => setTimeout(resolve, 700));
-  await run("xdotool", ["key", "ctrl+l"]);
-  await run("xdotool", ["type", "--delay", "15", folder]);
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  await run("xdotool", ["key", "Return"]);
-}

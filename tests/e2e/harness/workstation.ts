@@ -56,6 +56,20 @@ export interface Workstation {
   clip: string;
 }
 
+// A season's games beside the workstation's project: projects named "Игра 1" to "Игра <count>" on
+// the workstation's video and workflow, created through the page's own project store.
+export async function createSeasonGames(korvi: Korvi, ws: Workstation, count: number): Promise<string[]> {
+  return korvi.evaluate<string[]>(
+    "main",
+    `const { projects } = window.__korviAutomation.registry; const ids = [];
+     for (let n = 1; n <= arguments[0]; n += 1) ids.push((await projects.createProject({ name: "Игра " + n, videoPath: arguments[1], videoFilename: "game.mp4", dashboardTemplateId: arguments[2] })).id);
+     return ids;`,
+    count,
+    ws.clip,
+    ws.workflowId,
+  );
+}
+
 // A project and a workflow in korvi.db, then the video and workflow windows as the workstation
 // opens them: Shot on K, Drive (manual) on G, Left (descriptor) on L, Jump on J, and any further
 // categories asked for (K, J and L are also the video window's own keys: a caller tagging from it
